@@ -1,0 +1,32 @@
+// What a back end provides behind the platform functions. The screen model is shared; a back end
+// decides how keys arrive, how the screen reaches a device, how tones sound and how time passes.
+// Only main and the test harness install one.
+#pragma once
+
+#include "platform/screen.h"
+
+namespace plat {
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    Screen& screen() { return screen_; }
+
+    virtual int read_key() = 0;               // waits for one key code; the screen is shown first
+    virtual bool key_waiting() = 0;
+    virtual void tone(int hz) = 0;            // 0 never reaches here; tone_off stops
+    virtual void tone_off() = 0;
+    virtual void wait_ms(int ms) = 0;         // the screen is shown first
+    virtual long clock_seconds() = 0;
+    [[noreturn]] virtual void end_process(int status) = 0;
+
+private:
+    Screen screen_;
+};
+
+// The back end in use; installing one replaces the previous one.
+Backend& active_backend();
+void install_backend(Backend* backend);
+
+}  // namespace plat

@@ -1,0 +1,80 @@
+// The console, key, speaker, clock and process functions of the platform: thin forwarders to the
+// installed back end, plus printf-style formatting into the screen model.
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/platform.h"
+
+namespace plat {
+
+namespace {
+
+Backend* g_backend = nullptr;
+
+std::string vformat(const char* format, va_list args) {
+    va_list copy;
+    va_copy(copy, args);
+    int length = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (length <= 0) return {};
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    std::vsnprintf(text.data(), text.size(), format, args);
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+}  // namespace
+
+Backend& active_backend() {
+    if (g_backend == nullptr) {
+        std::fputs("quendar: no platform back end installed\n", stderr);
+        std::abort();
+    }
+    return *g_backend;
+}
+
+void install_backend(Backend* backend) { g_backend = backend; }
+
+void clear_screen() { active_backend().screen().clear(); }
+void move_cursor(int col, int row) { active_backend().screen().move_cursor(col, row); }
+void set_colour(int colour) { active_backend().screen().set_colour(colour); }
+void show_cursor(bool visible) { active_backend().screen().show_cursor(visible); }
+
+void con_printf(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = vformat(format, args);
+    va_end(args);
+    active_backend().screen().console_write(text);
+}
+
+void std_printf(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = vformat(format, args);
+    va_end(args);
+    active_backend().screen().stdout_write(text);
+}
+
+int read_key() { return active_backend().read_key(); }
+
+int read_key_echo() {
+    int key = active_backend().read_key();
+    active_backend().screen().console_put(static_cast<std::uint8_t>(key));
+    return key;
+}
+
+bool key_waiting() { return active_backend().key_waiting(); }
+void tone(int hz) { active_backend().tone(hz); }
+void tone_off() { active_backend().tone_off(); }
+void wait_ms(int ms) { active_backend().wait_ms(ms); }
+long clock_seconds() { return active_backend().clock_seconds(); }
+void end_process(int status) {
+    active_backend().end_process(status);
+    std::_Exit(status);  // a back end that returned: end anyway
+}
+
+}  // namespace plat

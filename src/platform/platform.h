@@ -1,0 +1,61 @@
+// The one door between the game and the system: console, keys, speaker, clock, process end, files and
+// the board listing. Game code calls only these; which back end answers (a real terminal or the
+// headless test back end) is chosen by main or by the test harness, never by the game.
+#pragma once
+
+#include <cstdint>
+
+namespace plat {
+
+// ---- Text console: 80 x 25 cells of a CP437 character and a PC colour (0-15, +128 blink) ----
+inline constexpr int kColumns = 80;
+inline constexpr int kRows = 25;
+
+void clear_screen();                  // every cell a blank in the current colour; cursor to (1, 1)
+void move_cursor(int col, int row);   // (column, row), both from 1; clamped to the screen
+void set_colour(int colour);          // current text colour for console output
+void show_cursor(bool visible);       // cursor shape: normal underline or hidden
+
+// Console output: each character at the cursor in the current colour. "\n" down one row (same column),
+// "\r" to column 1, "\b" one column left; wraps after column 80 and scrolls past row 25.
+void con_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Standard output: plain characters that keep the colour the cell already has. "\n" to column 1 of the
+// next row, "\r" column 1, "\b" one column left without erasing; same wrap and scroll.
+void std_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// ---- Keyboard: one PC key code at a time; a cursor or function key is a 0 then its scan code ----
+int read_key();        // waits for a key; no echo
+int read_key_echo();   // waits for a key and echoes it through console output
+bool key_waiting();    // true when a key has been typed and not yet read
+
+// ---- Speaker and time ----
+void tone(int hz);     // sounds until the next tone or tone_off
+void tone_off();
+void wait_ms(int ms);  // the screen is up to date while it waits
+long clock_seconds();  // the current time in whole seconds
+
+// ---- Process ----
+[[noreturn]] void end_process(int status);  // restores whatever the back end changed, then ends
+
+// ---- Text files with line-end translation ("\n" is CR LF on disk; CR LF or LF read as "\n") ----
+struct File;
+// Modes: "r" read; "w" create or replace (the old file stays whole until close succeeds);
+// "r+" read and update an existing file in place; "rz" read for the viewer (every CR dropped, Ctrl-Z
+// ends the file). Names match an existing file whatever their case. Null when it cannot be opened.
+File* file_open(const char* name, const char* mode);
+// As fgets: at most size-1 characters, stops after a line end and keeps it; null when nothing was read.
+char* file_gets(char* buffer, int size, File* file);
+int file_getc(File* file);                                 // next character, or -1 at the end
+void file_printf(File* file, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void file_puts(const char* text, File* file);
+long file_tell(File* file);                                // byte offset on disk
+bool file_seek(File* file, long offset);                   // to a byte offset on disk
+bool file_eof(File* file);                                 // a read has met the end of the file
+// Closes and releases the handle. False when anything written did not reach the disk whole; a file
+// opened with "w" then keeps its old contents.
+bool file_close(File* file);
+
+// ---- Board listing: the .brd files of the current directory, five to a row, through standard output ----
+void list_boards();
+
+}  // namespace plat
