@@ -1,0 +1,16 @@
+// The console helpers every screen uses: the ENTER prompt, the sound cues, the timed pause, the
+// cursor shape, the case converters, the message-row blanker, the line editor and the digit reader.
+#pragma once
+
+void Pause();                 // ENTER prompt at (49, 25); waits for ENTER, then cue 1
+void Tune(int whichone);      // cue 0, 1 or 2; any other value does nothing
+void Hold();                  // 1500 ms of silence, then cue 0
+void HideCursor();
+void ShowCursor();
+char Lcase(char lookletter);  // 'A'-'Z' to 'a'-'z'; every other code unchanged
+char Ucase(char lookletter);  // 'A'-'Z' unchanged; every other code less 32, modulo 256
+void Statement(int statementrow);  // blanks the row, cursor to its column 1
+// Edits one line at the cursor into name (at least slength bytes): at most slength - 1 characters,
+// never empty; filename nonzero admits only letters, digits and '!'.
+void GetString(int slength, int filename, char* name);
+int GetNum();                 // one key without echo, minus '0'
