@@ -150,7 +150,7 @@ File* file_open(const char* name, const char* mode) {
 }
 
 int file_getc(File* file) {
-    if (file == nullptr || file->stream == nullptr) return -1;
+    if (file == nullptr || file->stream == nullptr || file->eof) return -1;  // sticky until a seek
     for (;;) {
         int c = raw_getc(file);
         if (c == EOF) {
