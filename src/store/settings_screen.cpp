@@ -1,3 +1,123 @@
-// PLACEHOLDER: replaced by the module that owns it.
+// The settings screen, menu choice 8: walks the colour count, the ON colours in play, the starting
+// depth, the extra moves and the levels between extra lives, one at a time (SPACE steps the live value,
+// ENTER accepts it), then writes quendar.cfg. Loading the file and its defaults live in settings.cpp.
+#include <cstdint>
+
+#include "platform/platform.h"
+#include "shell/console.h"
+#include "shell/state.h"
 #include "store/settings.h"
-void PutSettings() {}
+
+namespace {
+
+constexpr int kSpace = 32;
+constexpr int kEnter = 13;
+constexpr int kFullBlock = 219;  // the colour swatch
+
+// One number setting: label and value on one row, SPACE adds 1 and wraps to the restart value when
+// the wrap value is reached. A value outside the cycle (only a hand-edited file gives one) would never
+// meet the wrap value, so it goes straight to the restart value instead.
+void StepNumber(std::int16_t& value, int valuecol, int row, int wrap, int restart) {
+    int c;
+    do {
+        plat::move_cursor(valuecol, row);
+        plat::con_printf("%d ", value);
+        c = plat::read_key();
+        if (c == kSpace) {
+            Tune(0);
+            if (value < restart || value >= wrap) {
+                value = static_cast<std::int16_t>(restart);
+            } else {
+                value = static_cast<std::int16_t>(value + 1);
+                if (value == wrap) value = static_cast<std::int16_t>(restart);
+            }
+        }
+    } while (c != kEnter);
+    Tune(1);
+}
+
+// The next ON colour for slot i: one up, then five passes that wrap 16 to 1 and skip 7, 8 and the
+// colours of the other two slots (all three slots count, also those not in play). A slot holding no
+// colour of the cycle starts again from 1; a pass wraps anything above 15, which only a hand-edited
+// neighbour slot can push it to.
+std::int16_t NextColour(int i) {
+    int value = lightcolour[i] + 1;
+    if (lightcolour[i] < 1 || lightcolour[i] > 15) value = 16;
+    for (int pass = 0; pass < 5; ++pass) {
+        if (value >= 16) value = 1;
+        if (value == 8) ++value;
+        if (value == 7) ++value;
+        if (value == lightcolour[1] && i != 1) ++value;
+        if (value == lightcolour[2] && i != 2) ++value;
+        if (value == lightcolour[3] && i != 3) ++value;
+    }
+    return static_cast<std::int16_t>(value);
+}
+
+void StepColour(int i) {
+    int row = 2 * i + 3;
+    plat::set_colour(7);
+    plat::move_cursor(1, row);
+    plat::con_printf("\"ON\" colour #%d: ", i);
+    plat::set_colour(lightcolour[i]);
+    plat::move_cursor(17, row);
+    plat::con_printf("%c", kFullBlock);
+    int c;
+    do {
+        c = plat::read_key();
+        if (c == kSpace) {
+            Tune(0);
+            lightcolour[i] = NextColour(i);
+        }
+        plat::set_colour(lightcolour[i]);
+        plat::move_cursor(17, row);
+        plat::con_printf("%c", kFullBlock);
+    } while (c != kEnter);
+    Tune(1);
+}
+
+// Writes the seven values through the shared handle; false when the file did not reach the disk whole
+// (the old file, if any, is then left as it was).
+bool SaveSettings() {
+    reading = plat::file_open("quendar.cfg", "w");
+    if (reading == nullptr) return false;
+    plat::file_printf(reading, "%d\n%d\n%d\n%d\n%d\n%d\n%d\n", lightcolour[1], lightcolour[2], lightcolour[3],
+                      nocolours, firstlevel, GRACE, XLIFE);
+    bool saved = plat::file_close(reading);
+    reading = nullptr;
+    return saved;
+}
+
+}  // namespace
+
+void PutSettings() {
+    plat::clear_screen();
+    plat::set_colour(7);
+    plat::move_cursor(1, 1);
+    plat::con_printf("Press SPACE to change an option, press ENTER to accept.");
+    plat::move_cursor(1, 3);
+    plat::con_printf("Colours (difficulty): ");
+    StepNumber(nocolours, 23, 3, 4, 1);
+
+    // The new count at once: raising it offers the added colours here. lightcolour has three ON slots,
+    // whatever count a hand-edited file left behind.
+    for (int i = 1; i <= nocolours && i <= 3; ++i) StepColour(i);
+    plat::set_colour(7);
+
+    plat::move_cursor(1, 11);
+    plat::con_printf("Depth of starting level: ");
+    StepNumber(firstlevel, 26, 11, 16, 1);
+    plat::move_cursor(1, 13);
+    plat::con_printf("Number of extra moves allowed on each level: ");
+    StepNumber(GRACE, 46, 13, 16, 2);
+    plat::move_cursor(1, 15);
+    plat::con_printf("Number of levels between extra lives: ");
+    StepNumber(XLIFE, 39, 15, 16, 5);
+
+    if (!SaveSettings()) {
+        // The new values stay in effect for this run; the player is told they will not outlive it.
+        Statement(22);
+        plat::con_printf("The settings could not be saved to quendar.cfg; they hold until you quit.");
+        Pause();
+    }
+}
