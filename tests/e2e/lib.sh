@@ -1,0 +1,236 @@
+# End-to-end helpers: run the real game binary in a real terminal emulator (tmux) and look at it.
+# Source this from a test script that ctest runs as `bash script.sh <quendar-binary> <source-dir>`:
+#
+#   source "$(dirname "$0")/lib.sh"
+#   e2e_init "$@"                 # binary, source dir; makes a fresh scratch area, cleans up on exit
+#   e2e_start                     # the game in a fresh, empty working directory, 80 x 25
+#   e2e_wait_for "DELUXE QUENDAR"
+#   e2e_keys Enter                # tmux key names: Enter Escape Up C-c F1 ... or single characters
+#   e2e_wait_exit                 # waits for the process to end
+#   e2e_expect_status 1
+#   e2e_expect_restored
+#   e2e_pass
+#
+# Every test gets a tmux server of its own (its own socket), so tests may run side by side and never
+# touch a tmux session of the person running them. The pane stays open after the game ends, so its
+# final state can still be inspected.
+#
+# Functions (all fail the test through e2e_fail, which prints the screen, when something is wrong):
+#   e2e_init BIN SRC        store the binary and source dir; make $E2E_WORK (the game's working
+#                           directory, empty) and $E2E_META (status files, outside $E2E_WORK).
+#   e2e_copy_rules          copy the shipped rules.txt from SRC into $E2E_WORK.
+#   e2e_start [COLS ROWS]   start the game in $E2E_WORK in a detached session of COLS x ROWS
+#                           (default 80 x 25), status line off. Records the terminal settings before
+#                           the game starts and after it ends, and the game's exit status and pid.
+#   e2e_keys KEY...         tmux send-keys with key names (Enter, Escape, BSpace, Up, F1, C-c, "a").
+#   e2e_type TEXT           send TEXT literally, character by character as typed.
+#   e2e_screen              print the screen as plain text (25 lines).
+#   e2e_screen_e            print the screen with its colour and attribute escapes (capture-pane -e).
+#   e2e_row N               print screen row N (from 1), plain.
+#   e2e_wait_for TEXT [S]   wait up to S seconds (default 5) until TEXT is on the screen.
+#   e2e_wait_gone TEXT [S]  wait until TEXT is no longer on the screen.
+#   e2e_expect_text TEXT    fail unless TEXT is on the screen now.
+#   e2e_expect_row N TEXT   fail unless row N, trailing blanks removed, is exactly TEXT.
+#   e2e_pid                 print the game's process id (waits until it is known).
+#   e2e_signal SIG          send signal SIG (TERM, HUP, INT, ...) to the game process.
+#   e2e_resize COLS ROWS    resize the terminal window.
+#   e2e_running             true while the game process is still alive.
+#   e2e_wait_exit [S]       wait up to S seconds (default 5) for the game to end.
+#   e2e_status              print the game's exit status (after e2e_wait_exit); 128+n if killed by n.
+#   e2e_expect_status N     fail unless the exit status is N.
+#   e2e_expect_restored     fail unless the terminal is back as before: main screen (alternate_on 0),
+#                           cursor shown (cursor_flag 1), termios settings identical (stty -g before
+#                           and after), and text written afterwards carries no colour or attribute.
+#   e2e_expect_workdir_empty  fail unless the game's working directory holds no file at all.
+#   e2e_fail MESSAGE        print MESSAGE and the screen, end the test with status 1.
+#   e2e_pass                print a success line and end the test with status 0.
+#   e2e_cleanup             kill the tmux server and remove the scratch area (runs on exit by itself).
+#
+# Variables: E2E_BIN, E2E_SRC, E2E_WORK (game's cwd), E2E_META, E2E_SOCK (tmux -L name).
+
+set -u
+
+E2E_END_MARK='@@E2E-END@@'
+
+e2e_tmux() { tmux -L "$E2E_SOCK" "$@"; }
+
+e2e_init() {
+    if [ $# -lt 2 ]; then
+        echo "usage: $0 <quendar-binary> <source-dir>" >&2
+        exit 2
+    fi
+    E2E_BIN=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+    E2E_SRC=$(cd "$2" && pwd)
+    [ -x "$E2E_BIN" ] || { echo "e2e: no binary at $E2E_BIN" >&2; exit 2; }
+    command -v tmux > /dev/null || { echo "e2e: tmux is not installed" >&2; exit 2; }
+    E2E_ROOT=$(mktemp -d "${TMPDIR:-/tmp}/quendar-e2e.XXXXXX")
+    E2E_WORK=$E2E_ROOT/work
+    E2E_META=$E2E_ROOT/meta
+    mkdir -p "$E2E_WORK" "$E2E_META"
+    E2E_SOCK=quendar-e2e-$$-$RANDOM
+    E2E_SESSION=game
+    trap e2e_cleanup EXIT
+}
+
+e2e_cleanup() {
+    if [ -n "${E2E_SOCK:-}" ]; then
+        tmux -L "$E2E_SOCK" kill-server > /dev/null 2>&1 || true
+    fi
+    if [ -n "${E2E_ROOT:-}" ] && [ -d "$E2E_ROOT" ]; then
+        chmod -R u+rwx "$E2E_ROOT" 2> /dev/null || true
+        rm -rf "$E2E_ROOT"
+    fi
+}
+
+e2e_copy_rules() { cp "$E2E_SRC/rules.txt" "$E2E_WORK/rules.txt"; }
+
+e2e_start() {
+    local cols=${1:-80} rows=${2:-25}
+    local conf=$E2E_META/tmux.conf runner=$E2E_META/run.sh
+    cat > "$conf" <<'EOF'
+set -g status off
+set -g remain-on-exit on
+set -g default-terminal "tmux-256color"
+set -g escape-time 0
+set -g history-limit 0
+EOF
+    # The runner records the terminal settings around the game, the game's pid (the inner shell
+    # execs the game, so its pid is the game's) and exit status, then prints an end mark and stays,
+    # so that the pane keeps the state the game left behind.
+    cat > "$runner" <<EOF
+cd "$E2E_WORK" || exit 99
+stty -g > "$E2E_META/stty.before"
+sh -c 'echo \$\$ > "$E2E_META/pid.tmp" && mv "$E2E_META/pid.tmp" "$E2E_META/pid" && exec "\$0"' "$E2E_BIN"
+echo \$? > "$E2E_META/status.tmp"
+stty -g > "$E2E_META/stty.after"
+mv "$E2E_META/status.tmp" "$E2E_META/status"
+printf '%s\n' '$E2E_END_MARK'
+exec sleep 100000
+EOF
+    rm -f "$E2E_META/pid" "$E2E_META/status" "$E2E_META/stty.before" "$E2E_META/stty.after"
+    e2e_tmux -f "$conf" new-session -d -s "$E2E_SESSION" -x "$cols" -y "$rows" "bash --norc --noprofile $runner" \
+        || e2e_fail "tmux could not start"
+    e2e_tmux resize-window -t "$E2E_SESSION" -x "$cols" -y "$rows" > /dev/null 2>&1 || true
+}
+
+e2e_keys() { e2e_tmux send-keys -t "$E2E_SESSION" "$@"; }
+
+e2e_type() { e2e_tmux send-keys -t "$E2E_SESSION" -l -- "$1"; }
+
+e2e_screen() { e2e_tmux capture-pane -p -t "$E2E_SESSION"; }
+
+e2e_screen_e() { e2e_tmux capture-pane -p -e -t "$E2E_SESSION"; }
+
+e2e_row() { e2e_screen | sed -n "${1}p"; }
+
+e2e_wait_for() {
+    local text=$1 limit=${2:-5} i
+    for ((i = 0; i < limit * 20; i++)); do
+        e2e_screen | grep -qF -- "$text" && return 0
+        sleep 0.05
+    done
+    e2e_fail "timed out waiting for: $text"
+}
+
+e2e_wait_gone() {
+    local text=$1 limit=${2:-5} i
+    for ((i = 0; i < limit * 20; i++)); do
+        e2e_screen | grep -qF -- "$text" || return 0
+        sleep 0.05
+    done
+    e2e_fail "timed out waiting for this to go: $text"
+}
+
+e2e_expect_text() { e2e_screen | grep -qF -- "$1" || e2e_fail "not on the screen: $1"; }
+
+e2e_expect_row() {
+    local got
+    got=$(e2e_row "$1" | sed 's/[[:space:]]*$//')
+    [ "$got" = "$2" ] || e2e_fail "row $1 is '$got', expected '$2'"
+}
+
+e2e_pid() {
+    local i
+    for ((i = 0; i < 100; i++)); do
+        [ -s "$E2E_META/pid" ] && { cat "$E2E_META/pid"; return 0; }
+        sleep 0.05
+    done
+    e2e_fail "the game never started"
+}
+
+e2e_signal() { kill -s "$1" "$(e2e_pid)"; }
+
+e2e_resize() { e2e_tmux resize-window -t "$E2E_SESSION" -x "$1" -y "$2"; }
+
+e2e_running() { [ ! -e "$E2E_META/status" ]; }
+
+e2e_wait_exit() {
+    local limit=${1:-5} i
+    for ((i = 0; i < limit * 20; i++)); do
+        [ -e "$E2E_META/status" ] && return 0
+        sleep 0.05
+    done
+    e2e_fail "the game did not end within ${limit}s"
+}
+
+e2e_status() { cat "$E2E_META/status"; }
+
+e2e_expect_status() {
+    local got
+    got=$(e2e_status)
+    [ "$got" = "$1" ] || e2e_fail "exit status $got, expected $1"
+}
+
+e2e_expect_restored() {
+    local flags
+    e2e_wait_for "$E2E_END_MARK" 3
+    flags=$(e2e_tmux display -p -t "$E2E_SESSION" '#{alternate_on} #{cursor_flag}')
+    [ "$flags" = "0 1" ] || e2e_fail "terminal not restored: alternate_on cursor_flag = $flags"
+    cmp -s "$E2E_META/stty.before" "$E2E_META/stty.after" ||
+        e2e_fail "terminal settings differ: $(cat "$E2E_META/stty.before") -> $(cat "$E2E_META/stty.after")"
+    # The end mark is printed after the game: no colour or attribute may still be in force on it.
+    local line params p n fg= bg= attrs=
+    line=$(e2e_screen_e | grep -F -- "$E2E_END_MARK" | head -n 1)
+    line=${line%%"$E2E_END_MARK"*}
+    while read -r params; do
+        params=${params#$'\e['}
+        params=${params%m}
+        [ -z "$params" ] && params=0
+        IFS=';' read -ra p <<< "$params"
+        for n in "${p[@]}"; do
+            case $n in
+            0 | '') fg= bg= attrs= ;;
+            39) fg= ;;
+            49) bg= ;;
+            22 | 23 | 24 | 25 | 27 | 28 | 29) attrs=${attrs//"<$((n - 20))>"/} ;;
+            3? | 9?) fg=$n ;;
+            4? | 10?) bg=$n ;;
+            *) attrs="$attrs<$n>" ;;
+            esac
+        done
+    done < <(grep -o $'\e\\[[0-9;]*m' <<< "$line")
+    [ -z "$fg$bg$attrs" ] ||
+        e2e_fail "colours or attributes still set after the game ended (fg=$fg bg=$bg attrs=$attrs)"
+    return 0
+}
+
+e2e_expect_workdir_empty() {
+    local left
+    left=$(ls -A "$E2E_WORK")
+    [ -z "$left" ] || e2e_fail "the game left files in its working directory: $left"
+}
+
+e2e_fail() {
+    echo "FAIL: $*" >&2
+    if [ -n "${E2E_SOCK:-}" ] && tmux -L "$E2E_SOCK" has-session -t "${E2E_SESSION:-game}" 2> /dev/null; then
+        echo "---- screen ----" >&2
+        e2e_screen >&2
+        echo "----------------" >&2
+    fi
+    exit 1
+}
+
+e2e_pass() {
+    echo "PASS: $(basename "$0")"
+    exit 0
+}
