@@ -19,10 +19,12 @@ char CellCode(int y, int x);                  // the cell code of a grid positio
 char CellLabel(char cellcode);                // the board label of a cell code ('[' .. 'd' -> '0' .. '9')
 void MovePosition(unsigned char movecode, std::int16_t* y, std::int16_t* x);  // move code to row, column
 
+int ColoursInPlay();      // nocolours held to 1..3, the colours the table can show
 void InitBoard();         // ring 0, every cell OFF; draws nothing
 void Update(int y, int x);  // advances one light and redraws it; outside 1..6 does nothing
 int Check();              // 1 when all 36 lights are OFF
 void DisplayBoard();      // frame, cells OFF, the panel of mode, lives, "LAST MOVE: "
+void ShowLives();         // the lives row 25 from column 55: "Lives: " and the marks, or nothing at 0
 unsigned char GetMove();  // one move from the player: its move code, or '.'
 void InitGameRecord();    // blanks the record
 void GenerateGame(std::int16_t level);  // level >= 1: random scramble; 0: replay from reading

@@ -1,10 +1,96 @@
-// PLACEHOLDER: replaced by the module that owns it.
+// The grid: the constant cell labels, the state of every light, the conversions between a position,
+// its cell code and its move code, and the three grid operations (reset, one press, solved test).
+// The frame and panels around the cells belong to the board screen.
 #include "board/board.h"
-const char board[8][8] = {};
+#include "platform/platform.h"
+#include "store/settings.h"
+
+namespace {
+
+constexpr char kBlock = static_cast<char>(219);  // full block either side of a cell's label
+constexpr int kOffColour = 8;                    // dark grey: every OFF light
+
+bool InGrid(int y, int x) { return y >= 1 && y <= 6 && x >= 1 && x <= 6; }
+
+}  // namespace
+
+const char board[8][8] = {
+    {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '},
+    {' ', 'A', 'B', 'C', 'D', 'E', 'F', ' '},
+    {' ', 'G', 'H', 'I', 'J', 'K', 'L', ' '},
+    {' ', 'M', 'N', 'O', 'P', 'Q', 'R', ' '},
+    {' ', 'S', 'T', 'U', 'V', 'W', 'X', ' '},
+    {' ', 'Y', 'Z', '0', '1', '2', '3', ' '},
+    {' ', '4', '5', '6', '7', '8', '9', ' '},
+    {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '},
+};
+
 signed char status[8][8];
-char CellCode(int, int) { return 0; }
-char CellLabel(char c) { return c; }
-void MovePosition(unsigned char, std::int16_t*, std::int16_t*) {}
-void InitBoard() {}
-void Update(int, int) {}
-int Check() { return 1; }
+
+int ColoursInPlay() {
+    // The colour table holds three ON colours; a damaged count is held to what the table can show,
+    // so that a press never looks up a colour beyond it.
+    if (nocolours < 1) return 1;
+    if (nocolours > 3) return 3;
+    return nocolours;
+}
+
+char CellCode(int y, int x) {
+    if (!InGrid(y, x)) return ' ';
+    char label = board[y][x];
+    return label < 'A' ? static_cast<char>(label + 43) : label;
+}
+
+char CellLabel(char cellcode) {
+    if (cellcode >= 'A' && cellcode <= 'Z') return cellcode;
+    if (cellcode >= '[' && cellcode <= 'd') return static_cast<char>(cellcode - 43);
+    return ' ';
+}
+
+void MovePosition(unsigned char movecode, std::int16_t* y, std::int16_t* x) {
+    int n = movecode - 96;
+    if (n < 1 || n > 36) {  // not a move code: the ring's corner, which no press reaches
+        *y = 0;
+        *x = 0;
+        return;
+    }
+    int column = n % 6;
+    int row = n / 6 + 1;
+    if (column == 0) {
+        column = 6;
+        row -= 1;
+    }
+    *y = static_cast<std::int16_t>(row);
+    *x = static_cast<std::int16_t>(column);
+}
+
+void InitBoard() {
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) status[y][x] = InGrid(y, x) ? -1 : 0;
+}
+
+void Update(int y, int x) {
+    if (!InGrid(y, x)) return;
+    int count = ColoursInPlay();
+    int s = status[y][x];
+    if (count == 1) {
+        s = -s;
+    } else if (s >= count) {
+        s = -1;
+    } else if (s == -1) {
+        s = 1;
+    } else if (s > 0) {
+        s += 1;
+    }
+    status[y][x] = static_cast<signed char>(s);
+    plat::move_cursor(6 * x + 19, 2 * y + 5);
+    plat::set_colour(s >= 1 && s <= 3 ? lightcolour[s] : kOffColour);
+    plat::con_printf("%c%c%c", kBlock, board[y][x], kBlock);
+}
+
+int Check() {
+    for (int y = 1; y <= 6; ++y)
+        for (int x = 1; x <= 6; ++x)
+            if (status[y][x] != -1) return 0;
+    return 1;
+}

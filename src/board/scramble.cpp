@@ -1,7 +1,84 @@
-// PLACEHOLDER: replaced by the module that owns it.
+// Making a puzzle: a random scramble of a given depth, recorded press by press in the game record,
+// or the replay of a saved board's press list from the open file. Also the record itself, which
+// the designer and the practice game's hint stack use as well.
+#include <random>
+
 #include "board/board.h"
-std::vector<signed char> gamerecord(40, ' ');
-signed char RecordGet(int) { return ' '; }
-void RecordPut(int, signed char) {}
-void InitGameRecord() {}
-void GenerateGame(std::int16_t) {}
+#include "platform/platform.h"
+#include "shell/state.h"
+
+namespace {
+
+constexpr signed char kBlank = ' ';
+constexpr int kRecordSlots = 40;
+
+// One press of (y, x) on the grid: the cell, then, unless the board is wildcat, below, above, right
+// and left. Update ignores the neighbours that fall on the ring.
+void Press(int y, int x) {
+    Update(y, x);
+    if (wildcat != 0) return;
+    Update(y + 1, x);
+    Update(y - 1, x);
+    Update(y, x + 1);
+    Update(y, x - 1);
+}
+
+}  // namespace
+
+std::vector<signed char> gamerecord(kRecordSlots, kBlank);
+
+signed char RecordGet(int slot) {
+    if (slot < 0 || slot >= static_cast<int>(gamerecord.size())) return kBlank;
+    return gamerecord[static_cast<std::size_t>(slot)];
+}
+
+void RecordPut(int slot, signed char code) {
+    if (slot < 0) return;
+    if (slot >= static_cast<int>(gamerecord.size()))
+        gamerecord.resize(static_cast<std::size_t>(slot) + 1, kBlank);
+    gamerecord[static_cast<std::size_t>(slot)] = code;
+}
+
+void InitGameRecord() { gamerecord.assign(kRecordSlots, kBlank); }
+
+void GenerateGame(std::int16_t level) {
+    int lastmovey = 0;
+    int lastmovex = 0;
+    InitGameRecord();
+    // Reseeded from the clock's whole seconds on every call: the same second and depth give the
+    // same scramble.
+    std::minstd_rand generator(static_cast<std::minstd_rand::result_type>(plat::clock_seconds()));
+    int colours = ColoursInPlay();
+    bool replay = level == 0;
+    int i = 1;  // record slot of the next accepted press
+    bool stillgoing = level >= 0 && (!replay || reading != nullptr);
+    while (stillgoing) {
+        int y = 0;
+        int x = 0;
+        if (!replay) {
+            if (i > level) break;
+            y = static_cast<int>(generator() % 6) + 1;
+            x = static_cast<int>(generator() % 6) + 1;
+        } else {
+            int code = plat::file_getc(reading);
+            // The list ends at its blank; the end of the file or a character that is no cell code
+            // ends it too, so a damaged file never presses outside the grid.
+            if (code == ' ' || code < 'A' || code > 'd') break;
+            int n = code + 32 - 96;
+            x = (n - 1) % 6 + 1;
+            y = (n - 1) / 6 + 1;
+        }
+        if (colours <= 1 && y == lastmovey && x == lastmovex) continue;  // one colour: no repeat
+        lastmovey = y;
+        lastmovex = x;
+        movey = static_cast<std::int16_t>(y);
+        movex = static_cast<std::int16_t>(x);
+        int twice = (!replay && colours > 1) ? colours : 1;
+        for (int k = 0; k < twice; ++k) Press(y, x);
+        if (!replay) {
+            RecordPut(i, CellCode(y, x));
+            ++i;
+        }
+    }
+    while (plat::key_waiting()) plat::read_key();
+}
