@@ -1,12 +1,150 @@
-// PLACEHOLDER: replaced by the module that owns it.
+// The console helpers every screen shares: the ENTER prompt, the three speaker cues and the timed
+// pause, the cursor shape, the case converters, the message-row blanker, the one-line editor and the
+// menu's digit reader. They hold no state of their own and reach the console only through plat::.
+#include <vector>
+
+#include "platform/platform.h"
 #include "shell/console.h"
-void Pause() {}
-void Tune(int) {}
-void Hold() {}
-void HideCursor() {}
-void ShowCursor() {}
-char Lcase(char c) { return c; }
-char Ucase(char c) { return c; }
-void Statement(int) {}
-void GetString(int, int, char* name) { name[0] = 0; }
-int GetNum() { return 0; }
+
+namespace {
+
+constexpr int kEnter = 13;
+constexpr int kBackspace = 8;
+constexpr int kLineFeed = 10;
+
+// One step of a cue: a tone of hz (0 = speaker off) held for ms.
+struct CueStep {
+    int hz;
+    int ms;
+};
+
+void PlaySteps(const CueStep* steps, int count) {
+    for (int s = 0; s < count; ++s) {
+        if (steps[s].hz == 0)
+            plat::tone_off();
+        else
+            plat::tone(steps[s].hz);
+        plat::wait_ms(steps[s].ms);
+    }
+    plat::tone_off();
+}
+
+bool IsLetter(int key) { return (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z'); }
+bool IsDigit(int key) { return key >= '0' && key <= '9'; }
+
+}  // namespace
+
+void Pause() {
+    plat::move_cursor(49, 25);
+    ShowCursor();
+    plat::set_colour(7);
+    plat::con_printf("Press ");
+    plat::set_colour(135);
+    plat::con_printf("ENTER");
+    plat::set_colour(7);
+    plat::con_printf(" to continue . . .");
+    int key;
+    do {
+        // The key is echoed at the cursor and wiped at once. A line feed (Ctrl-J, Ctrl-ENTER) is not
+        // echoed: on the last row it would scroll the whole screen up.
+        key = plat::read_key();
+        if (key != kLineFeed) plat::con_printf("%c", key);
+        plat::move_cursor(78, 25);
+        plat::std_printf(" \b");
+    } while (key != kEnter);
+    Tune(1);
+    HideCursor();
+}
+
+void Tune(int whichone) {
+    static const CueStep click[] = {{220, 20}};
+    static const CueStep chime[] = {{0, 40}, {220, 24}, {400, 70}, {300, 42}};
+    static const CueStep knell[] = {{0, 40}, {200, 100}, {100, 160}};
+    switch (whichone) {
+    case 0: PlaySteps(click, 1); break;
+    case 1: PlaySteps(chime, 4); break;
+    case 2: PlaySteps(knell, 3); break;
+    default: break;
+    }
+}
+
+void Hold() {
+    plat::tone_off();
+    plat::wait_ms(1500);
+    Tune(0);
+}
+
+void HideCursor() { plat::show_cursor(false); }
+
+void ShowCursor() { plat::show_cursor(true); }
+
+char Lcase(char lookletter) {
+    if (lookletter >= 'A' && lookletter <= 'Z') return static_cast<char>(lookletter + 32);
+    return lookletter;
+}
+
+// Every code outside 'A'-'Z' loses 32, modulo 256: this also turns a move code into its cell code.
+char Ucase(char lookletter) {
+    if (lookletter >= 'A' && lookletter <= 'Z') return lookletter;
+    return static_cast<char>(static_cast<unsigned char>(lookletter) - 32);
+}
+
+void Statement(int statementrow) {
+    plat::move_cursor(1, statementrow);
+    for (int column = 1; column <= plat::kColumns; ++column) plat::std_printf(" ");
+    plat::move_cursor(1, statementrow);
+}
+
+void GetString(int slength, int filename, char* name) {
+    if (slength < 1) return;
+    int length = slength - 1;
+    if (length < 1) {  // no room for even one character: the field could never be left
+        name[0] = 0;
+        return;
+    }
+    ShowCursor();
+    std::vector<char> work(static_cast<std::size_t>(slength), 0);
+    int i = 0;
+    for (;;) {
+        int key;
+        bool legal;
+        do {
+            key = plat::read_key();
+            if (filename != 0) {
+                legal = (key == kBackspace && i > 0) || (key == kEnter && i > 0) ||
+                        (i < length && (IsLetter(key) || IsDigit(key) || key == '!'));
+            } else if (key == kBackspace || key == kEnter) {
+                legal = i > 0;
+            } else {
+                // A line feed would end the text's line inside every file it is saved to.
+                legal = i < length && key != kLineFeed;
+            }
+        } while (!legal);
+        if (key == kBackspace) {
+            --i;
+            work[static_cast<std::size_t>(i)] = ' ';
+            plat::std_printf("\b \b");
+        } else if (key == kEnter) {
+            work[static_cast<std::size_t>(i)] = 0;
+            break;
+        } else {
+            work[static_cast<std::size_t>(i)] = static_cast<char>(key);
+            ++i;
+            plat::std_printf("%c", key);
+        }
+    }
+    HideCursor();
+    int n = 0;
+    while (work[static_cast<std::size_t>(n)] != 0) {
+        name[n] = work[static_cast<std::size_t>(n)];
+        ++n;
+    }
+    name[n] = 0;
+}
+
+int GetNum() {
+    ShowCursor();
+    int key = plat::read_key();
+    HideCursor();
+    return key - '0';
+}

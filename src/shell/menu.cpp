@@ -1,7 +1,100 @@
-// PLACEHOLDER: replaced by the module that owns it.
-#include "shell/shell.h"
+// The program's outer loop: settings at start-up, the title screen, the main menu that runs one screen
+// per choice and comes back, and the farewell screen that ends the process. The screens themselves
+// belong to the modes and store modules.
+#include "modes/modes.h"
 #include "platform/platform.h"
-int QuendarMain() { return 0; }
-int Menu() { return 0; }
-void DisplayIntro() {}
-void EndProgram() { plat::end_process(1); }
+#include "shell/console.h"
+#include "shell/shell.h"
+#include "shell/state.h"
+#include "store/help.h"
+#include "store/scores.h"
+#include "store/settings.h"
+
+int QuendarMain() {
+    GetSettings();
+    DisplayIntro();
+    Pause();
+    plat::clear_screen();
+    do {
+        // Every screen starts from zero game state, whatever the one before it left behind.
+        score = 0;
+        wildcat = 0;
+        levels = 0;
+        lives = 0;
+        mode = static_cast<std::int16_t>(Menu());
+        Tune(mode == 0 ? 2 : 1);
+        switch (mode) {
+        case 1: PlayGame(); break;
+        case 2: PlayPrac(); break;
+        case 3: BoardGen(1); break;
+        case 4: BoardGen(2); break;
+        case 5: BoardPlay(); break;
+        case 6: Instructions(); break;
+        case 7: TopTen(); break;
+        case 8: PutSettings(); break;
+        default: mode = 0; break;
+        }
+    } while (mode != 0);
+    EndProgram();
+}
+
+int Menu() {
+    static const struct {
+        int row;
+        const char* text;
+    } choices[] = {
+        {4, "1 - Play a normal game of QUENDAR!"},
+        {6, "2 - Play a practice game of QUENDAR! -- answers at right"},
+        {8, "3 - Board Generator - normal version"},
+        {10, "4 - Board Generator - wildcat version"},
+        {12, "5 - Play a previously generated board"},
+        {14, "6 - View Instructions"},
+        {16, "7 - View Top 10 Scores"},
+        {18, "8 - Change game settings"},
+        {20, "0 - Quit to DOS"},
+    };
+    plat::clear_screen();
+    plat::set_colour(9);
+    plat::move_cursor(35, 1);
+    plat::con_printf("MAIN MENU");
+    plat::set_colour(3);
+    for (const auto& choice : choices) {
+        plat::move_cursor(1, choice.row);
+        plat::con_printf("%s", choice.text);
+    }
+    plat::set_colour(7);
+    ShowCursor();
+    Statement(24);
+    plat::con_printf("Please enter a choice: ");
+    int choice;
+    do {
+        plat::move_cursor(24, 24);
+        plat::std_printf(" \b");
+        choice = GetNum();
+    } while (choice < 0 || choice > 8);
+    HideCursor();
+    return choice;
+}
+
+void DisplayIntro() {
+    plat::clear_screen();
+    plat::set_colour(12);
+    plat::move_cursor(28, 9);
+    plat::con_printf("DELUXE QUENDAR");
+    plat::move_cursor(18, 13);
+    plat::con_printf("Version 1.0 - written by the DELUXE QUENDAR team");
+    plat::set_colour(7);
+    plat::move_cursor(18, 20);
+    plat::con_printf("Shared freely for fun: turn every light off and enjoy!");
+}
+
+void EndProgram() {
+    plat::clear_screen();
+    plat::set_colour(7);
+    plat::move_cursor(10, 12);
+    plat::con_printf("Thank you for playing.  Have a pleasant existence.");
+    Pause();
+    ShowCursor();
+    plat::clear_screen();
+    plat::end_process(1);
+}
