@@ -1,8 +1,142 @@
-// PLACEHOLDER: replaced by the module that owns it.
+// The top-ten tables: one file per colour count ("highsco1.sav" to "highsco3.sav"), thirty lines of
+// name, level and score for ten entries, best first. This file owns the format, the default table and
+// the one table held in memory; the screens that show or change the table live elsewhere.
 #include "store/scores.h"
+
+#include <cstring>
+
+#include "shell/state.h"
+#include "store/settings.h"
+
 char champs[10][21];
 std::int16_t highlevels[10];
 std::int16_t highscores[10];
-bool InitHighScores() { return false; }
-void GetHighScores() {}
-bool PutHighScores() { return false; }
+
+namespace {
+
+constexpr int kNameLine = 21;   // a name line: at most 20 characters with its line end, and the terminator
+constexpr int kNumberLine = 8;  // a level or score line: at most 7 characters with its line end
+                                // (the level line is as wide as the score line, so that a level of 100
+                                // or more, which a long game reaches, reads back whole)
+
+char filename[13];
+
+// The file of the current colour count: "highsco1.sav" with the colour digit in place of the 1.
+void BuildName() {
+    std::strcpy(filename, "highsco1.sav");
+    filename[7] = static_cast<char>('0' + nocolours);
+}
+
+// Entry k of the default table.
+const char kChampName[] = "The Champ\n";
+std::int16_t DefaultLevel(int k) { return static_cast<std::int16_t>(10 - k); }
+std::int16_t DefaultScore(int k) { return static_cast<std::int16_t>((9 - k) * nocolours * 5); }
+
+void SetDefaultTable() {
+    for (int k = 0; k < 10; ++k) {
+        std::strcpy(champs[k], kChampName);
+        highlevels[k] = DefaultLevel(k);
+        highscores[k] = DefaultScore(k);
+    }
+}
+
+// Reads one line of `reading` as fgets would (at most size - 1 characters, the line end kept when it
+// fits) and drops the rest of a line that was longer, so that one overlong line shifts no later field.
+// False when the file had nothing more to give; the buffer is then left alone.
+bool ReadLine(char* buffer, int size) {
+    int count = 0;
+    int c = 0;
+    while (count < size - 1) {
+        c = plat::file_getc(reading);
+        if (c < 0) break;
+        buffer[count++] = static_cast<char>(c);
+        if (c == '\n') break;
+    }
+    if (count == 0) return false;
+    buffer[count] = '\0';
+    if (buffer[count - 1] != '\n' && c >= 0) {
+        while ((c = plat::file_getc(reading)) >= 0 && c != '\n') {
+        }
+    }
+    return true;
+}
+
+// The lenient number reader of the game's files: leading blanks, an optional sign, decimal digits up to
+// the first other character; no digits give 0. Values beyond 16 bits are held at the nearest end.
+std::int16_t ToNumber(const char* text) {
+    while (*text == ' ' || (*text >= '\t' && *text <= '\r')) ++text;
+    bool negative = false;
+    if (*text == '+' || *text == '-') negative = *text++ == '-';
+    long value = 0;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        value = value * 10 + (*text - '0');
+        if (value > 32768) value = 32768;
+    }
+    if (negative) value = -value;
+    if (value > 32767) value = 32767;
+    return static_cast<std::int16_t>(value);
+}
+
+// A name as held always ends with its line end and fits its 21 characters: the text read (up to its
+// first zero) cut to 19 characters where needed, then "\n".
+void KeepName(int k, const char* line) {
+    std::size_t length = std::strlen(line);
+    if (length > 0 && line[length - 1] == '\n') {
+        std::memcpy(champs[k], line, length + 1);
+        return;
+    }
+    if (length > 19) length = 19;
+    std::memcpy(champs[k], line, length);
+    champs[k][length] = '\n';
+    champs[k][length + 1] = '\0';
+}
+
+}  // namespace
+
+bool InitHighScores() {
+    BuildName();
+    reading = plat::file_open(filename, "w");
+    if (reading == nullptr) return false;
+    for (int k = 0; k < 10; ++k) {
+        plat::file_puts(kChampName, reading);
+        plat::file_printf(reading, "%d\n", DefaultLevel(k));
+        plat::file_printf(reading, "%d\n", DefaultScore(k));
+    }
+    bool saved = plat::file_close(reading);
+    reading = nullptr;
+    return saved;
+}
+
+void GetHighScores() {
+    BuildName();
+    reading = plat::file_open(filename, "r");
+    if (reading == nullptr && InitHighScores()) reading = plat::file_open(filename, "r");
+    // Whatever the file cannot give (no file at all, or a file cut short) is the default table's.
+    SetDefaultTable();
+    if (reading == nullptr) return;
+    char line[kNameLine];
+    for (int k = 0; k < 10; ++k) {
+        if (ReadLine(line, kNameLine)) KeepName(k, line);
+        if (ReadLine(line, kNumberLine)) highlevels[k] = ToNumber(line);
+        if (ReadLine(line, kNumberLine)) highscores[k] = ToNumber(line);
+    }
+    plat::file_close(reading);
+    reading = nullptr;
+}
+
+bool PutHighScores() {
+    BuildName();
+    reading = plat::file_open(filename, "w");
+    if (reading == nullptr) return false;
+    for (int k = 0; k < 10; ++k) {
+        // One name to a line: the name up to its first line end, which ends the line.
+        int length = 0;
+        while (length < 20 && champs[k][length] != '\0' && champs[k][length] != '\n') ++length;
+        plat::file_printf(reading, "%.*s\n", length, champs[k]);
+        plat::file_printf(reading, "%d\n", highlevels[k]);
+        plat::file_printf(reading, "%d\n", highscores[k]);
+    }
+    bool saved = plat::file_close(reading);
+    reading = nullptr;
+    return saved;
+}
