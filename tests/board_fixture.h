@@ -1,0 +1,75 @@
+// Shared set-up for the board tests: a headless harness, the game state and settings reset to a
+// known start, a cleared grid, and small readers of the grid and the cells on screen.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+
+#include "board/board.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "shell/state.h"
+#include "store/settings.h"
+
+namespace boardtest {
+
+inline constexpr const char* kLabels = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+inline constexpr char kBlock = static_cast<char>(219);
+inline constexpr char kOmega = static_cast<char>(234);
+
+using Cells = std::set<std::pair<int, int>>;  // (row, column)
+
+class BoardTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mode = 1;
+        levels = 0;
+        score = 0;
+        lives = 0;
+        wildcat = 0;
+        movex = 0;
+        movey = 0;
+        reading = nullptr;
+        nocolours = 1;
+        lightcolour[0] = 8;
+        lightcolour[1] = 9;
+        lightcolour[2] = 12;
+        lightcolour[3] = 14;
+        InitBoard();
+        InitGameRecord();
+    }
+
+    // The cells that are not OFF.
+    static Cells Lit() {
+        Cells lit;
+        for (int y = 1; y <= 6; ++y)
+            for (int x = 1; x <= 6; ++x)
+                if (status[y][x] != -1) lit.insert({y, x});
+        return lit;
+    }
+
+    // The three characters of a cell on screen, and whether all three are in one colour.
+    std::string CellText(int y, int x) { return h.text(6 * x + 19, 2 * y + 5, 3); }
+    int CellColour(int y, int x) {
+        int c = h.colour(6 * x + 19, 2 * y + 5);
+        if (h.colour(6 * x + 20, 2 * y + 5) != c || h.colour(6 * x + 21, 2 * y + 5) != c) return -1;
+        return c;
+    }
+
+    // The cell and its neighbours inside the grid.
+    static Cells Spread(int y, int x) {
+        Cells c{{y, x}};
+        if (y > 1) c.insert({y - 1, x});
+        if (y < 6) c.insert({y + 1, x});
+        if (x > 1) c.insert({y, x - 1});
+        if (x < 6) c.insert({y, x + 1});
+        return c;
+    }
+
+    headless::Harness h;
+};
+
+}  // namespace boardtest
