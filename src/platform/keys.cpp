@@ -1,0 +1,213 @@
+// The key decoder's tables and grammar: plain bytes, ESC-prefixed CSI and SS3 sequences (xterm, VT220,
+// rxvt and Linux console forms, with or without modifier parameters) and UTF-8.
+#include "platform/keys.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+
+namespace plat::keys {
+
+namespace {
+
+constexpr unsigned char kEsc = 27;
+constexpr std::size_t kLongestSequence = 32;  // anything longer is noise, dropped whole
+
+// PC scan codes of the keys that arrive as a 0 and then this code.
+enum Scan : int {
+    kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64, kF7 = 65, kF8 = 66, kF9 = 67, kF10 = 68,
+    kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80, kPgDn = 81,
+    kIns = 82, kDel = 83, kF11 = 133, kF12 = 134,
+};
+
+struct ByFinal {
+    char final;
+    int scan;
+};
+struct ByNumber {
+    int number;
+    int scan;
+};
+struct Ss3Plain {
+    char final;
+    int code;  // an ordinary key code (the keypad in application mode)
+};
+
+// CSI <params> final, the parameters being empty or 1 plus an optional modifier.
+constexpr ByFinal kCsiFinal[] = {
+    {'A', kUp}, {'B', kDown}, {'C', kRight}, {'D', kLeft}, {'H', kHome}, {'F', kEnd},
+    {'P', kF1}, {'Q', kF2},   {'R', kF3},    {'S', kF4},
+    {'a', kUp}, {'b', kDown}, {'c', kRight}, {'d', kLeft},  // rxvt shifted cursor keys
+};
+// CSI <number> [; modifier] ~ (also rxvt's ^ $ @ endings for Ctrl and Shift).
+constexpr ByNumber kCsiNumber[] = {
+    {1, kHome}, {2, kIns},  {3, kDel},  {4, kEnd},  {5, kPgUp}, {6, kPgDn}, {7, kHome}, {8, kEnd},
+    {11, kF1},  {12, kF2},  {13, kF3},  {14, kF4},  {15, kF5},  {17, kF6},  {18, kF7},  {19, kF8},
+    {20, kF9},  {21, kF10}, {23, kF11}, {24, kF12},
+};
+// The Linux console's F1-F5: CSI [ letter.
+constexpr ByFinal kLinuxF[] = {{'A', kF1}, {'B', kF2}, {'C', kF3}, {'D', kF4}, {'E', kF5}};
+// SS3 <modifier> final: cursor keys in application mode and F1-F4.
+constexpr ByFinal kSs3Final[] = {
+    {'A', kUp}, {'B', kDown}, {'C', kRight}, {'D', kLeft}, {'H', kHome}, {'F', kEnd},
+    {'P', kF1}, {'Q', kF2},   {'R', kF3},    {'S', kF4},
+    {'a', kUp}, {'b', kDown}, {'c', kRight}, {'d', kLeft},  // rxvt Ctrl cursor keys
+};
+constexpr Ss3Plain kSs3Keypad[] = {
+    {'M', 13},  {'j', '*'}, {'k', '+'}, {'l', ','}, {'m', '-'}, {'n', '.'}, {'o', '/'}, {'X', '='},
+    {'p', '0'}, {'q', '1'}, {'r', '2'}, {'s', '3'}, {'t', '4'}, {'u', '5'}, {'v', '6'}, {'w', '7'},
+    {'x', '8'}, {'y', '9'},
+};
+
+Decoded key(int used, int code) { return {Outcome::Key, used, 1, {code, 0}}; }
+Decoded scan_key(int used, int scan) { return {Outcome::Key, used, 2, {0, scan}}; }
+Decoded dropped(std::size_t used) { return {Outcome::Dropped, static_cast<int>(used), 0, {}}; }
+Decoded need_more() { return {}; }
+// An unfinished sequence: wait for more, or drop what there is once nothing more will come.
+Decoded unfinished(std::string_view bytes, bool complete) {
+    if (bytes.size() >= kLongestSequence) return dropped(bytes.size());
+    return complete ? dropped(bytes.size()) : need_more();
+}
+
+unsigned char at(std::string_view bytes, std::size_t i) { return static_cast<unsigned char>(bytes[i]); }
+
+bool is_param(unsigned char b) { return b >= 0x30 && b <= 0x3F; }
+bool is_intermediate(unsigned char b) { return b >= 0x20 && b <= 0x2F; }
+bool is_final(unsigned char b) { return b >= 0x40 && b <= 0x7E; }
+
+// The numbers of a parameter string "n;m;..."; empty fields are 0. False when it holds anything but
+// digits and semicolons (private markers, sub-parameters).
+bool numbers(std::string_view params, std::vector<int>& out) {
+    out.assign(1, 0);
+    for (char c : params) {
+        if (c == ';') {
+            out.push_back(0);
+        } else if (c >= '0' && c <= '9') {
+            if (out.back() > 9999) return false;
+            out.back() = out.back() * 10 + (c - '0');
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+Decoded utf8(std::string_view bytes, bool complete) {
+    unsigned char lead = at(bytes, 0);
+    std::size_t length;
+    char32_t cp;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        cp = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        cp = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        cp = lead & 0x07;
+    } else {
+        return dropped(1);  // a stray continuation byte or a byte UTF-8 never uses
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if (i >= bytes.size()) return complete ? dropped(bytes.size()) : need_more();
+        unsigned char b = at(bytes, i);
+        bool ok = (b & 0xC0) == 0x80;
+        if (i == 1) {  // overlong forms, surrogates and code points past U+10FFFF
+            if (lead == 0xE0) ok = ok && b >= 0xA0;
+            if (lead == 0xED) ok = ok && b < 0xA0;
+            if (lead == 0xF0) ok = ok && b >= 0x90;
+            if (lead == 0xF4) ok = ok && b < 0x90;
+        }
+        if (!ok) return dropped(i);
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    int code = cp437::from_unicode(cp);
+    return code < 0 ? dropped(length) : key(static_cast<int>(length), code);
+}
+
+Decoded csi(std::string_view bytes, bool complete) {
+    std::size_t n = bytes.size();
+    if (n == 2) return unfinished(bytes, complete);
+    if (at(bytes, 2) == '[') {  // Linux console function keys
+        if (n == 3) return unfinished(bytes, complete);
+        for (const ByFinal& entry : kLinuxF)
+            if (at(bytes, 3) == static_cast<unsigned char>(entry.final)) return scan_key(4, entry.scan);
+        return dropped(4);
+    }
+    std::size_t i = 2;
+    while (i < n && is_param(at(bytes, i))) ++i;
+    std::size_t params_end = i;
+    // rxvt ends Shift-modified editing keys with '$', which ECMA-48 counts as an intermediate.
+    bool rxvt_dollar = i < n && at(bytes, i) == '$' && params_end > 2;
+    if (!rxvt_dollar) {
+        while (i < n && is_intermediate(at(bytes, i))) ++i;
+        if (i == n) return unfinished(bytes, complete);
+        if (!is_final(at(bytes, i))) return dropped(i);  // broken off: keep the byte that broke it
+    }
+    std::size_t used = i + 1;
+    if (used > kLongestSequence) return dropped(used);
+    if (i != params_end) return dropped(used);  // intermediates: no key has them
+    std::vector<int> values;
+    if (!numbers(bytes.substr(2, params_end - 2), values)) return dropped(used);
+    unsigned char final = at(bytes, i);
+    if (final == '~' || final == '^' || final == '@' || final == '$') {
+        for (const ByNumber& entry : kCsiNumber)
+            if (values[0] == entry.number) return scan_key(static_cast<int>(used), entry.scan);
+        return dropped(used);
+    }
+    if (values[0] > 1) return dropped(used);
+    for (const ByFinal& entry : kCsiFinal)
+        if (final == static_cast<unsigned char>(entry.final)) return scan_key(static_cast<int>(used), entry.scan);
+    return dropped(used);
+}
+
+Decoded ss3(std::string_view bytes, bool complete) {
+    std::size_t n = bytes.size();
+    std::size_t i = 2;
+    while (i < n && is_param(at(bytes, i))) ++i;
+    if (i == n) return unfinished(bytes, complete);
+    if (!is_final(at(bytes, i))) return dropped(i);
+    std::size_t used = i + 1;
+    std::vector<int> values;
+    if (used > kLongestSequence || !numbers(bytes.substr(2, i - 2), values)) return dropped(used);
+    unsigned char final = at(bytes, i);
+    for (const ByFinal& entry : kSs3Final)
+        if (final == static_cast<unsigned char>(entry.final)) return scan_key(static_cast<int>(used), entry.scan);
+    if (i == 2)
+        for (const Ss3Plain& entry : kSs3Keypad)
+            if (final == static_cast<unsigned char>(entry.final)) return key(static_cast<int>(used), entry.code);
+    return dropped(used);
+}
+
+Decoded escape(std::string_view bytes, bool complete) {
+    if (bytes.size() == 1) return complete ? key(1, kEsc) : need_more();
+    unsigned char next = at(bytes, 1);
+    if (next == '[') return csi(bytes, complete);
+    if (next == 'O') return ss3(bytes, complete);
+    if (next == kEsc) return key(1, kEsc);  // Escape pressed twice: the first is a key of its own
+    if (next < 0x80) return dropped(2);      // Alt with a key: the PC has no such code here
+    Decoded rest = utf8(bytes.substr(1), complete);
+    if (rest.outcome == Outcome::NeedMore) return rest;
+    return dropped(static_cast<std::size_t>(rest.used) + 1);
+}
+
+}  // namespace
+
+Decoded decode(std::string_view bytes, bool complete) {
+    if (bytes.empty()) return need_more();
+    unsigned char first = at(bytes, 0);
+    if (first == kEsc) return escape(bytes, complete);
+    if (first >= 0x80) return utf8(bytes, complete);
+    switch (first) {
+    case '\r': return key(bytes.size() >= 2 && bytes[1] == '\n' ? 2 : 1, 13);
+    case '\n': return key(1, 13);
+    case 127:
+    case '\b': return key(1, 8);
+    case 0: return scan_key(1, 3);  // Ctrl-@, as the PC gives it: a 0 and scan code 3
+    default: return key(1, first);
+    }
+}
+
+}  // namespace plat::keys

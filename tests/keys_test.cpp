@@ -1,0 +1,211 @@
+// The key decoder against a table of what terminals send, and the guarantees around it: a finished
+// wait never leaves a sequence hanging, and no byte of a dropped sequence ever comes out as a key.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/keys.h"
+
+namespace {
+
+using plat::keys::decode;
+using plat::keys::Decoded;
+using plat::keys::Outcome;
+
+struct Case {
+    const char* name;
+    std::string bytes;
+    bool complete;
+    Outcome outcome;
+    int used;
+    std::vector<int> codes;
+};
+
+std::vector<int> codes_of(const Decoded& d) { return {d.codes.begin(), d.codes.begin() + d.count}; }
+
+const Outcome K = Outcome::Key;
+const Outcome D = Outcome::Dropped;
+const Outcome M = Outcome::NeedMore;
+
+const std::vector<Case> kCases = {
+    // plain bytes
+    {"letter", "a", false, K, 1, {'a'}},
+    {"letter then more", "ab", false, K, 1, {'a'}},
+    {"digit", "7", false, K, 1, {'7'}},
+    {"blank", " ", false, K, 1, {' '}},
+    {"tilde", "~", false, K, 1, {'~'}},
+    {"CR", "\r", false, K, 1, {13}},
+    {"LF", "\n", false, K, 1, {13}},
+    {"CR LF together is one ENTER", "\r\n", false, K, 2, {13}},
+    {"LF CR is two", "\n\r", false, K, 1, {13}},
+    {"CR CR is two", "\r\r", false, K, 1, {13}},
+    {"DEL", "\x7f", false, K, 1, {8}},
+    {"BS", "\b", false, K, 1, {8}},
+    {"Tab", "\t", false, K, 1, {9}},
+    {"Ctrl-A", "\x01", false, K, 1, {1}},
+    {"Ctrl-@ as on the PC", std::string(1, '\0'), false, K, 1, {0, 3}},
+    // Escape
+    {"lone ESC waits", "\x1b", false, M, 0, {}},
+    {"lone ESC after the wait", "\x1b", true, K, 1, {27}},
+    {"ESC ESC: the first is a key", "\x1b\x1b", false, K, 1, {27}},
+    {"Alt-x dropped whole", "\x1bx", false, D, 2, {}},
+    {"Alt-ENTER dropped whole", "\x1b\r", false, D, 2, {}},
+    {"Alt with a UTF-8 letter dropped whole", "\x1b\xc3\xa9", false, D, 3, {}},
+    {"Alt with a half UTF-8 letter waits", "\x1b\xc3", false, M, 0, {}},
+    // CSI cursor keys, plain and with modifiers
+    {"Up", "\x1b[A", false, K, 3, {0, 72}},
+    {"Down", "\x1b[B", false, K, 3, {0, 80}},
+    {"Right", "\x1b[C", false, K, 3, {0, 77}},
+    {"Left", "\x1b[D", false, K, 3, {0, 75}},
+    {"Home", "\x1b[H", false, K, 3, {0, 71}},
+    {"End", "\x1b[F", false, K, 3, {0, 79}},
+    {"Ctrl-Up", "\x1b[1;5A", false, K, 6, {0, 72}},
+    {"Shift-End", "\x1b[1;2F", false, K, 6, {0, 79}},
+    {"Up then a letter", "\x1b[Ax", false, K, 3, {0, 72}},
+    {"rxvt Shift-Left", "\x1b[d", false, K, 3, {0, 75}},
+    // CSI number ~
+    {"Home 1~", "\x1b[1~", false, K, 4, {0, 71}},
+    {"Ins", "\x1b[2~", false, K, 4, {0, 82}},
+    {"Del", "\x1b[3~", false, K, 4, {0, 83}},
+    {"End 4~", "\x1b[4~", false, K, 4, {0, 79}},
+    {"PgUp", "\x1b[5~", false, K, 4, {0, 73}},
+    {"PgDn", "\x1b[6~", false, K, 4, {0, 81}},
+    {"rxvt Home 7~", "\x1b[7~", false, K, 4, {0, 71}},
+    {"rxvt End 8~", "\x1b[8~", false, K, 4, {0, 79}},
+    {"Ctrl-Del", "\x1b[3;5~", false, K, 6, {0, 83}},
+    {"rxvt Ctrl-PgUp", "\x1b[5^", false, K, 4, {0, 73}},
+    {"rxvt Shift-Del", "\x1b[3$", false, K, 4, {0, 83}},
+    {"F1 11~", "\x1b[11~", false, K, 5, {0, 59}},
+    {"F5", "\x1b[15~", false, K, 5, {0, 63}},
+    {"F6", "\x1b[17~", false, K, 5, {0, 64}},
+    {"F7", "\x1b[18~", false, K, 5, {0, 65}},
+    {"F8", "\x1b[19~", false, K, 5, {0, 66}},
+    {"F9", "\x1b[20~", false, K, 5, {0, 67}},
+    {"F10", "\x1b[21~", false, K, 5, {0, 68}},
+    {"F11", "\x1b[23~", false, K, 5, {0, 133}},
+    {"F12", "\x1b[24~", false, K, 5, {0, 134}},
+    {"Shift-F12", "\x1b[24;2~", false, K, 7, {0, 134}},
+    {"xterm F1 modified", "\x1b[1;2P", false, K, 6, {0, 59}},
+    {"xterm F4 modified", "\x1b[1;5S", false, K, 6, {0, 62}},
+    {"Linux console F1", "\x1b[[A", false, K, 4, {0, 59}},
+    {"Linux console F5", "\x1b[[E", false, K, 4, {0, 63}},
+    // SS3
+    {"SS3 Up", "\x1bOA", false, K, 3, {0, 72}},
+    {"SS3 Left", "\x1bOD", false, K, 3, {0, 75}},
+    {"SS3 Home", "\x1bOH", false, K, 3, {0, 71}},
+    {"SS3 End", "\x1bOF", false, K, 3, {0, 79}},
+    {"F1", "\x1bOP", false, K, 3, {0, 59}},
+    {"F2", "\x1bOQ", false, K, 3, {0, 60}},
+    {"F3", "\x1bOR", false, K, 3, {0, 61}},
+    {"F4", "\x1bOS", false, K, 3, {0, 62}},
+    {"SS3 F1 with modifier", "\x1bO2P", false, K, 4, {0, 59}},
+    {"keypad ENTER", "\x1bOM", false, K, 3, {13}},
+    {"keypad 7", "\x1bOw", false, K, 3, {'7'}},
+    // unfinished sequences wait, and are dropped whole once the wait is over
+    {"ESC [ waits", "\x1b[", false, M, 0, {}},
+    {"ESC [ 1 ; waits", "\x1b[1;", false, M, 0, {}},
+    {"ESC [ 2 4 waits", "\x1b[24", false, M, 0, {}},
+    {"ESC O waits", "\x1bO", false, M, 0, {}},
+    {"ESC [ [ waits", "\x1b[[", false, M, 0, {}},
+    {"ESC [ after the wait", "\x1b[", true, D, 2, {}},
+    {"ESC [ 1 ; 5 after the wait", "\x1b[1;5", true, D, 5, {}},
+    {"ESC O after the wait", "\x1bO", true, D, 2, {}},
+    // sequences with no PC key are dropped whole
+    {"F13 25~", "\x1b[25~", false, D, 5, {}},
+    {"paste start", "\x1b[200~", false, D, 6, {}},
+    {"Shift-Tab", "\x1b[Z", false, D, 3, {}},
+    {"keypad 5", "\x1b[E", false, D, 3, {}},
+    {"focus in", "\x1b[I", false, D, 3, {}},
+    {"private marker", "\x1b[?1;2c", false, D, 7, {}},
+    {"SGR mouse report", "\x1b[<0;10;5M", false, D, 10, {}},
+    {"intermediate byte", "\x1b[1 q", false, D, 5, {}},
+    {"cursor up 2 is no key", "\x1b[2A", false, D, 4, {}},
+    {"SS3 unknown final", "\x1bOz", false, D, 3, {}},
+    {"Linux console unknown", "\x1b[[Z", false, D, 4, {}},
+    {"CSI broken by a control byte keeps it", "\x1b[1\r", false, D, 3, {}},
+    // UTF-8
+    {"e acute", "\xc3\xa9", false, K, 2, {130}},
+    {"u umlaut", "\xc3\xbc", false, K, 2, {129}},
+    {"pound", "\xc2\xa3", false, K, 2, {156}},
+    {"sharp s", "\xc3\x9f", false, K, 2, {225}},
+    {"beta for sharp s", "\xce\xb2", false, K, 2, {225}},
+    {"omega", "\xce\xa9", false, K, 2, {234}},
+    {"full block", "\xe2\x96\x88", false, K, 3, {219}},
+    {"box corner", "\xe2\x94\x8c", false, K, 3, {218}},
+    {"no-break space", "\xc2\xa0", false, K, 2, {255}},
+    {"half a character waits", "\xe2\x96", false, M, 0, {}},
+    {"half a character after the wait", "\xe2\x96", true, D, 2, {}},
+    {"not in CP437", "\xe2\x82\xac", false, D, 3, {}},
+    {"emoji", "\xf0\x9f\x98\x80", false, D, 4, {}},
+    {"smiley picture is no control key", "\xe2\x98\xba", false, D, 3, {}},
+    {"note picture is no ENTER", "\xe2\x99\xaa", false, D, 3, {}},
+    {"stray continuation byte", "\x80", false, D, 1, {}},
+    {"bad lead byte", "\xff", false, D, 1, {}},
+    {"overlong form", "\xc0\xaf", false, D, 1, {}},
+    {"broken by ASCII keeps it", "\xc3" "a", false, D, 1, {}},
+    {"surrogate", "\xed\xa0\x80", false, D, 1, {}},
+};
+
+TEST(KeyDecoder, Table) {
+    for (const Case& c : kCases) {
+        Decoded d = decode(c.bytes, c.complete);
+        EXPECT_EQ(d.outcome, c.outcome) << c.name;
+        EXPECT_EQ(d.used, c.used) << c.name;
+        EXPECT_EQ(codes_of(d), c.codes) << c.name;
+    }
+}
+
+TEST(KeyDecoder, EmptyNeedsMore) {
+    EXPECT_EQ(decode("", false).outcome, Outcome::NeedMore);
+    EXPECT_EQ(decode("", true).outcome, Outcome::NeedMore);
+}
+
+// Feeds a stream through the decoder as the terminal reader does, the wait being over at the end.
+std::vector<int> decode_all(std::string bytes) {
+    std::vector<int> out;
+    while (!bytes.empty()) {
+        Decoded d = decode(bytes, true);
+        EXPECT_NE(d.outcome, Outcome::NeedMore);
+        EXPECT_GT(d.used, 0);
+        if (d.used <= 0) break;
+        for (int i = 0; i < d.count; ++i) out.push_back(d.codes[i]);
+        bytes.erase(0, static_cast<std::size_t>(d.used));
+    }
+    return out;
+}
+
+TEST(KeyDecoder, StreamOfKeysAndNoise) {
+    std::string stream = "a\x1b[A\x1b[200~b\x1b[201~\r\n\x1bx\xe2\x82\xac\xc3\xa9\x1b[24~\x1b";
+    EXPECT_EQ(decode_all(stream), (std::vector<int>{'a', 0, 72, 'b', 13, 130, 0, 134, 27}));
+}
+
+// Every prefix of every sequence either waits, or (once the wait is over) resolves without
+// producing a code from the sequence's inner bytes.
+TEST(KeyDecoder, PrefixesNeverLeakBytes) {
+    for (const Case& c : kCases) {
+        if (c.outcome != Outcome::Dropped || c.bytes.size() < 2) continue;
+        for (std::size_t length = 1; length <= c.bytes.size(); ++length) {
+            std::string prefix = c.bytes.substr(0, length);
+            Decoded waiting = decode(prefix, false);
+            Decoded done = decode(prefix, true);
+            EXPECT_NE(done.outcome, Outcome::NeedMore) << c.name << " prefix " << length;
+            if (done.outcome == Outcome::Key) {
+                // only a lone ESC, or a sequence broken off before the byte that broke it
+                EXPECT_EQ(prefix, "\x1b") << c.name << " prefix " << length;
+            }
+            if (waiting.outcome == Outcome::Dropped) {
+                EXPECT_LE(waiting.used, static_cast<int>(length));
+            }
+        }
+    }
+}
+
+TEST(KeyDecoder, EndlessSequenceIsDroppedNotAwaited) {
+    std::string noise = "\x1b[" + std::string(100, '1');
+    Decoded d = decode(noise, false);
+    EXPECT_EQ(d.outcome, Outcome::Dropped);
+    EXPECT_GT(d.used, 0);
+}
+
+}  // namespace
