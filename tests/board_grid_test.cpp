@@ -31,7 +31,7 @@ TEST_F(GridTest, EveryCellHasItsLabelCellCodeAndMoveCode) {
     }
 }
 
-TEST_F(GridTest, NamedCellsConvertAsDocumented) {
+TEST_F(GridTest, NamedCellsConvertToTheirCodes) {
     struct Case {
         char label;
         int y, x;
