@@ -1,0 +1,93 @@
+# The settings screen and the instructions viewer in a real terminal: raise the colour count and
+# check quendar.cfg and the top-ten heading; page through the shipped rules.txt; show a rules.txt
+# full of escape sequences without the terminal obeying them.
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+e2e_copy_rules
+e2e_start
+e2e_wait_for "DELUXE QUENDAR"
+e2e_keys Enter
+e2e_wait_for "MAIN MENU"
+
+# ---- Settings: one colour to three, everything else accepted as it stands ----
+e2e_type 8
+e2e_wait_for "Press SPACE to change an option, press ENTER to accept."
+e2e_expect_row 1 "Press SPACE to change an option, press ENTER to accept."
+e2e_expect_row 3 "Colours (difficulty): 1"
+e2e_keys Space
+e2e_wait_for "Colours (difficulty): 2"
+e2e_keys Space
+e2e_wait_for "Colours (difficulty): 3"
+e2e_keys Enter
+e2e_wait_for '"ON" colour #1: █'
+e2e_keys Space  # colour 1: 9 -> 10, light green
+e2e_keys Enter
+e2e_wait_for '"ON" colour #2: █'
+e2e_keys Enter
+e2e_wait_for '"ON" colour #3: █'
+e2e_expect_row 9 '"ON" colour #3: █'
+e2e_keys Enter
+e2e_wait_for "Depth of starting level: 1"
+e2e_keys Enter
+e2e_wait_for "Number of extra moves allowed on each level: 8"
+e2e_keys Enter
+e2e_wait_for "Number of levels between extra lives: 5"
+e2e_keys Enter
+e2e_wait_for "MAIN MENU"
+want=$(printf '10\r\n12\r\n14\r\n3\r\n1\r\n8\r\n5\r\n' | od -An -c)
+got=$(od -An -c "$E2E_WORK/quendar.cfg")
+[ "$got" = "$want" ] || e2e_fail "quendar.cfg holds:$got"
+
+# The new count is in force at once: the top ten is the three-colour table.
+e2e_type 7
+e2e_wait_for " 3-COLOUR MODE"
+e2e_keys Enter
+e2e_wait_for "MAIN MENU"
+
+# ---- The shipped instructions, page by page: the first on rows 1 to 20, the rest from row 3 ----
+e2e_type 6
+e2e_wait_for "How to play the game"
+e2e_expect_row 1 "                              DELUXE QUENDAR"
+e2e_expect_row 4 "THE GOAL"
+e2e_expect_text "Press ENTER to continue . . ."
+headings=("COLOURS AND DIFFICULTY" "THE MAIN MENU" "THE NORMAL GAME" "LIVES"
+          "  Follow the hints and the board comes out.  Press another light instead and"
+          "PLAYING A SAVED BOARD (menu choice 5)" "THE SETTINGS (menu choice 8)")
+for heading in "${headings[@]}"; do
+    e2e_keys Enter
+    e2e_wait_for "$heading"
+    e2e_expect_row 1 ""
+    e2e_expect_row 2 ""
+    e2e_expect_row 3 "$heading"
+    e2e_expect_row 21 ""
+    e2e_expect_text "Press ENTER to continue . . ."
+done
+e2e_expect_row 18 "    rules.txt                    these instructions"
+e2e_keys Enter
+e2e_wait_for "MAIN MENU"
+
+# ---- A rules.txt of escape sequences and other control bytes: shown as glyphs, never obeyed ----
+printf 'top\x1b[2J\x1b[H\x1b[31mRED\x07\x1b]0;title\x07end\r\nsecond line\r\n' > "$E2E_WORK/rules.txt"
+e2e_type 6
+e2e_wait_for "second line"
+e2e_expect_row 1 'top←[2J←[H←[31mRED•←]0;title•end'
+e2e_expect_row 2 "second line"
+e2e_expect_text "Press ENTER to continue . . ."
+e2e_keys Enter
+e2e_wait_for "MAIN MENU"
+
+# ---- No rules.txt: the message on row 22 ----
+rm "$E2E_WORK/rules.txt"
+e2e_type 6
+e2e_wait_for "The instructions file cannot be found.  Check installation."
+e2e_expect_row 22 "The instructions file cannot be found.  Check installation."
+e2e_keys Enter
+e2e_wait_for "MAIN MENU"
+
+e2e_type 0
+e2e_wait_for "Thank you for playing."
+e2e_keys Enter
+e2e_wait_exit
+e2e_expect_status 1
+e2e_expect_restored
+e2e_pass
