@@ -298,6 +298,14 @@ TEST(SettingsScreen, ValueOutsideItsCycleStepsToTheRestartValue) {
         EXPECT_EQ(h.run(PutSettings).how, Ended::KeysRanOut) << c.name;
         EXPECT_EQ(*c.value, c.want) << c.name;
     }
+
+    // A wide value leaves no digit behind when it steps to a narrow one.
+    Harness h;
+    Set({9, 12, 14, 1, 1, 12345, 5});
+    h.keys("\r\r\r ");
+    h.run(PutSettings);
+    EXPECT_EQ(GRACE, 2);
+    EXPECT_EQ(h.row(13).substr(45), "2" + std::string(34, ' '));
 }
 
 TEST(SettingsScreen, EnterOnlyRewritesTheSameFile) {

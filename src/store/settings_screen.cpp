@@ -14,14 +14,25 @@ constexpr int kSpace = 32;
 constexpr int kEnter = 13;
 constexpr int kFullBlock = 219;  // the colour swatch
 
+// The columns a value takes when written with "%d".
+int Width(int value) {
+    int width = value < 0 ? 2 : 1;
+    for (int rest = value / 10; rest != 0; rest /= 10) ++width;
+    return width;
+}
+
 // One number setting: label and value on one row, SPACE adds 1 and wraps to the restart value when
 // the wrap value is reached. A value outside the cycle (only a hand-edited file gives one) would never
-// meet the wrap value, so it goes straight to the restart value instead.
+// meet the wrap value, so it goes straight to the restart value instead. "%d " wipes the second digit
+// of a two-digit value; a wider hand-edited value gets the extra blanks it needs.
 void StepNumber(std::int16_t& value, int valuecol, int row, int wrap, int restart) {
+    int shown = 0;
     int c;
     do {
         plat::move_cursor(valuecol, row);
         plat::con_printf("%d ", value);
+        for (int extra = shown - Width(value) - 1; extra > 0; --extra) plat::con_printf(" ");
+        shown = Width(value);
         c = plat::read_key();
         if (c == kSpace) {
             Tune(0);
