@@ -1,0 +1,299 @@
+// The top-ten tables and their files: the default file of each colour count byte for byte, a load and
+// save that change nothing, long names and wide levels, damaged files, and a directory where nothing
+// can be written.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "shell/state.h"
+#include "store/scores.h"
+#include "store/settings.h"
+
+namespace {
+
+using headless::file_exists;
+using headless::read_file;
+using headless::write_file;
+using namespace std::string_literals;
+
+// The default file of a colour count, written out by hand.
+std::string DefaultFile(int colours) {
+    std::string file;
+    for (int k = 0; k < 10; ++k)
+        file += "The Champ\r\n" + std::to_string(10 - k) + "\r\n" + std::to_string((9 - k) * colours * 5) + "\r\n";
+    return file;
+}
+
+// A table of thirty lines from (name, level, score) triples, CR LF line ends.
+struct Row {
+    std::string name;
+    int level;
+    int score;
+};
+std::string TableFile(const std::vector<Row>& rows) {
+    std::string file;
+    for (const Row& r : rows)
+        file += r.name + "\r\n" + std::to_string(r.level) + "\r\n" + std::to_string(r.score) + "\r\n";
+    return file;
+}
+
+void ScrambleMemory() {
+    for (int k = 0; k < 10; ++k) {
+        std::memset(champs[k], 'x', sizeof champs[k]);
+        highlevels[k] = 777;
+        highscores[k] = 777;
+    }
+}
+
+// Every name held ends with its line end and fits its 21 characters.
+void ExpectNamesWellFormed() {
+    for (int k = 0; k < 10; ++k) {
+        const char* end = static_cast<const char*>(std::memchr(champs[k], '\0', sizeof champs[k]));
+        ASSERT_NE(end, nullptr) << "entry " << k;
+        std::size_t length = static_cast<std::size_t>(end - champs[k]);
+        ASSERT_GE(length, 1u) << "entry " << k;
+        EXPECT_LE(length, 20u) << "entry " << k;
+        EXPECT_EQ(champs[k][length - 1], '\n') << "entry " << k;
+    }
+}
+
+class Scores : public ::testing::Test {
+protected:
+    void SetUp() override {
+        nocolours = 1;
+        reading = nullptr;
+        ScrambleMemory();
+    }
+    headless::Harness h;
+};
+
+TEST_F(Scores, DefaultFileOfEachColourCountByteForByte) {
+    const char* names[] = {nullptr, "highsco1.sav", "highsco2.sav", "highsco3.sav"};
+    const std::size_t sizes[] = {0, 179, 180, 183};
+    for (int colours = 1; colours <= 3; ++colours) {
+        SCOPED_TRACE(colours);
+        nocolours = static_cast<std::int16_t>(colours);
+        EXPECT_TRUE(InitHighScores());
+        std::string file = read_file(names[colours]);
+        EXPECT_EQ(file.size(), sizes[colours]);
+        EXPECT_EQ(file, DefaultFile(colours));
+    }
+    EXPECT_EQ(read_file("highsco1.sav").substr(0, 23), "The Champ\r\n10\r\n45\r\nThe ");
+    EXPECT_EQ(reading, nullptr);  // the shared handle is released again
+}
+
+TEST_F(Scores, FirstLoadCreatesTheDefaultFileOfTheCurrentColourCountOnly) {
+    nocolours = 2;
+    GetHighScores();
+    EXPECT_EQ(read_file("highsco2.sav"), DefaultFile(2));
+    EXPECT_FALSE(file_exists("highsco1.sav"));
+    EXPECT_FALSE(file_exists("highsco3.sav"));
+    EXPECT_STREQ(champs[0], "The Champ\n");
+    EXPECT_EQ(highlevels[0], 10);
+    EXPECT_EQ(highscores[0], 90);
+    EXPECT_STREQ(champs[9], "The Champ\n");
+    EXPECT_EQ(highlevels[9], 1);
+    EXPECT_EQ(highscores[9], 0);
+    EXPECT_EQ(reading, nullptr);
+}
+
+TEST_F(Scores, OnlyTheCurrentColourCountsFileIsReadOrWritten) {
+    write_file("highsco1.sav", TableFile({{"One", 1, 1}}));
+    write_file("highsco2.sav", TableFile({{"Two", 2, 2}}));
+    nocolours = 3;
+    GetHighScores();
+    PutHighScores();
+    EXPECT_EQ(read_file("highsco1.sav"), TableFile({{"One", 1, 1}}));
+    EXPECT_EQ(read_file("highsco2.sav"), TableFile({{"Two", 2, 2}}));
+    EXPECT_EQ(read_file("highsco3.sav"), DefaultFile(3));
+    EXPECT_EQ(highscores[0], 135);
+}
+
+TEST_F(Scores, LoadThenSaveReproducesTheFileByteForByte) {
+    std::vector<Row> rows = {
+        {"Nineteen characters", 99, 32767}, {"A", -9, -32768}, {"  spaced  out  ", 0, 0},
+        {"!@#$%^&*()_+-=[]{}", 12, 500},   {"The Champ", 10, 45}, {"x", 1, -1},
+        {"tab\there", 5, 123456 % 32768},  {"Omega \xEA", 3, 9},  {"zz", 2, 1},
+        {"last", 1, 0},
+    };
+    std::string fixture = TableFile(rows);
+    write_file("highsco1.sav", fixture);
+    GetHighScores();
+    EXPECT_STREQ(champs[0], "Nineteen characters\n");
+    EXPECT_EQ(highlevels[0], 99);
+    EXPECT_EQ(highscores[0], 32767);
+    EXPECT_EQ(highlevels[1], -9);
+    EXPECT_EQ(highscores[1], -32768);
+    ASSERT_TRUE(PutHighScores());
+    EXPECT_EQ(read_file("highsco1.sav"), fixture);
+}
+
+TEST_F(Scores, ANineteenCharacterNameSurvivesASaveAndALoad) {
+    GetHighScores();
+    std::strcpy(champs[4], "abcdefghijklmnopqrs\n");
+    ASSERT_TRUE(PutHighScores());
+    ScrambleMemory();
+    GetHighScores();
+    EXPECT_STREQ(champs[4], "abcdefghijklmnopqrs\n");
+    EXPECT_STREQ(champs[3], "The Champ\n");
+    EXPECT_EQ(highlevels[5], 5);
+}
+
+TEST_F(Scores, LevelsOfAHundredAndMoreAreStoredAndReadBackWhole) {
+    GetHighScores();
+    const std::int16_t wide[] = {100, 999, 12345, 32767, -10, -32768};
+    for (int k = 0; k < 6; ++k) highlevels[k] = wide[k];
+    ASSERT_TRUE(PutHighScores());
+    std::string file = read_file("highsco1.sav");
+    EXPECT_EQ(file.substr(0, 22), "The Champ\r\n100\r\n45\r\nTh");
+    ScrambleMemory();
+    GetHighScores();
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(highlevels[k], wide[k]) << k;
+    for (int k = 0; k < 10; ++k) EXPECT_EQ(highscores[k], (9 - k) * 5) << k;  // nothing shifted
+    ExpectNamesWellFormed();
+    ASSERT_TRUE(PutHighScores());
+    EXPECT_EQ(read_file("highsco1.sav"), file);
+}
+
+TEST_F(Scores, NumbersAreReadLeniently) {
+    write_file("highsco1.sav", "a\r\n  7\r\n-12x\r\n"   // leading blanks, trailing junk
+                               "b\r\n+3\r\nnone\r\n"    // a plus sign; no digits give 0
+                               "c\r\n\r\n99999\r\n"     // an empty line; beyond 16 bits is held
+                               "d\nx5\n-\n");           // bare LF line ends; junk first; a lone sign
+    GetHighScores();
+    EXPECT_EQ(highlevels[0], 7);
+    EXPECT_EQ(highscores[0], -12);
+    EXPECT_EQ(highlevels[1], 3);
+    EXPECT_EQ(highscores[1], 0);
+    EXPECT_EQ(highlevels[2], 0);
+    EXPECT_EQ(highscores[2], 32767);
+    EXPECT_STREQ(champs[3], "d\n");
+    EXPECT_EQ(highlevels[3], 0);
+    EXPECT_EQ(highscores[3], 0);
+}
+
+// Damaged files: whatever they hold, the game does not crash, every name still ends with its line
+// end, and the next save writes thirty well-formed lines.
+TEST_F(Scores, DamagedFilesLoadIntoAWellFormedTable) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"short", "Ann\r\n3\r\n30\r\nBob\r\n2"},
+        {"no line end at all", std::string(300, 'q')},
+        {"overlong name", std::string(45, 'N') + "\r\n4\r\n40\r\n" + DefaultFile(1).substr(19)},
+        {"name of exactly twenty", std::string(20, 'T') + "\r\n4\r\n40\r\n"},
+        {"overlong numbers", "Ann\r\n123456789012\r\n-98765432109876\r\nBob\r\n1\r\n2\r\n"},
+        {"zero byte in a name", "Z\0ed\r\n8\r\n80\r\n"s},
+        {"binary", "\x01\xff\r\r\n\x1a\x00\n\n\r"s},
+        {"only line ends", std::string(40, '\n')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file("highsco1.sav", c.bytes);
+        ScrambleMemory();
+        GetHighScores();
+        ExpectNamesWellFormed();
+        ASSERT_TRUE(PutHighScores());
+        std::string saved = read_file("highsco1.sav");
+        int lines = 0;
+        for (std::size_t at = saved.find("\r\n"); at != std::string::npos; at = saved.find("\r\n", at + 2)) ++lines;
+        EXPECT_EQ(lines, 30);
+        EXPECT_EQ(saved.substr(saved.size() - 2), "\r\n");
+        // The saved table reads back as it was held.
+        char before[10][21];
+        std::memcpy(before, champs, sizeof before);
+        std::int16_t levels_before[10];
+        std::int16_t scores_before[10];
+        std::memcpy(levels_before, highlevels, sizeof levels_before);
+        std::memcpy(scores_before, highscores, sizeof scores_before);
+        ScrambleMemory();
+        GetHighScores();
+        for (int k = 0; k < 10; ++k) {
+            EXPECT_STREQ(champs[k], before[k]) << k;
+            EXPECT_EQ(highlevels[k], levels_before[k]) << k;
+            EXPECT_EQ(highscores[k], scores_before[k]) << k;
+        }
+    }
+}
+
+TEST_F(Scores, WhatADamagedFileStillHoldsIsKept) {
+    // A name too long for its line keeps its first 19 characters; the rest of that line is dropped,
+    // so the level and score below it and every later entry stay where they belong.
+    write_file("highsco1.sav", std::string(45, 'N') + "\r\n4\r\n40\r\n" + DefaultFile(1).substr(19));
+    GetHighScores();
+    EXPECT_EQ(std::string(champs[0]), std::string(19, 'N') + "\n");
+    EXPECT_EQ(highlevels[0], 4);
+    EXPECT_EQ(highscores[0], 40);
+    EXPECT_STREQ(champs[1], "The Champ\n");
+    EXPECT_EQ(highlevels[1], 9);
+    EXPECT_EQ(highscores[9], 0);
+
+    // A file cut short: what is there is read; every missing field is the default table's.
+    write_file("highsco1.sav", "Ann\r\n3\r\n30\r\nBob\r\n2");
+    ScrambleMemory();
+    GetHighScores();
+    EXPECT_STREQ(champs[0], "Ann\n");
+    EXPECT_EQ(highlevels[0], 3);
+    EXPECT_EQ(highscores[0], 30);
+    EXPECT_STREQ(champs[1], "Bob\n");
+    EXPECT_EQ(highlevels[1], 2);
+    EXPECT_EQ(highscores[1], 40);
+    EXPECT_STREQ(champs[2], "The Champ\n");
+    EXPECT_EQ(highlevels[9], 1);
+
+    // A zero byte ends the name where it stands.
+    write_file("highsco1.sav", "Z\0ed\r\n8\r\n80\r\n"s);
+    ScrambleMemory();
+    GetHighScores();
+    EXPECT_STREQ(champs[0], "Z\n");
+    EXPECT_EQ(highlevels[0], 8);
+    EXPECT_EQ(highscores[0], 80);
+}
+
+TEST_F(Scores, ANameWithALineEndInsideIsSavedOnOneLine) {
+    GetHighScores();
+    std::strcpy(champs[0], "two\nlines\n");
+    ASSERT_TRUE(PutHighScores());
+    EXPECT_EQ(read_file("highsco1.sav").substr(0, 15), "two\r\n10\r\n45\r\nTh");
+    GetHighScores();
+    EXPECT_STREQ(champs[0], "two\n");
+    EXPECT_EQ(highlevels[9], 1);
+}
+
+TEST_F(Scores, NoFileCanBeReadOrCreated) {
+    plat::file_faults().fail_create = true;
+    EXPECT_FALSE(InitHighScores());
+    GetHighScores();
+    // The default table in memory, not whatever a failed file would have left.
+    for (int k = 0; k < 10; ++k) {
+        EXPECT_STREQ(champs[k], "The Champ\n");
+        EXPECT_EQ(highlevels[k], 10 - k);
+        EXPECT_EQ(highscores[k], (9 - k) * 5);
+    }
+    EXPECT_FALSE(PutHighScores());
+    EXPECT_FALSE(file_exists("highsco1.sav"));
+    EXPECT_EQ(reading, nullptr);
+}
+
+TEST_F(Scores, AFileThatCanBeReadButNotReplacedIsStillLoaded) {
+    write_file("highsco1.sav", TableFile({{"Kept", 7, 70}}));
+    plat::file_faults().fail_create = true;
+    GetHighScores();
+    EXPECT_STREQ(champs[0], "Kept\n");
+    EXPECT_EQ(highscores[0], 70);
+    EXPECT_FALSE(PutHighScores());
+    plat::file_faults().fail_create = false;
+    plat::file_faults().fail_write_after = 30;  // the disk fills up half way through
+    EXPECT_FALSE(PutHighScores());
+    EXPECT_EQ(read_file("highsco1.sav"), TableFile({{"Kept", 7, 70}}));
+}
+
+}  // namespace
