@@ -1,0 +1,414 @@
+// The renderer's difference output: exact bytes where the sequence is the point, and a small
+// terminal emulator that applies whatever was sent so that every frame can be checked cell by cell
+// against the screen model, over sequences of random frames.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/render.h"
+#include "platform/screen.h"
+
+namespace {
+
+using plat::Cell;
+using plat::Renderer;
+using plat::Screen;
+
+struct Recorder : plat::Sink {
+    std::vector<std::string> sends;
+    void send(std::string_view bytes) override { sends.emplace_back(bytes); }
+    std::string last() const { return sends.empty() ? std::string() : sends.back(); }
+};
+
+// An 80 x 25 terminal that understands what the renderer may send, and notes anything that would
+// make a real terminal wrap, scroll or act on a control byte.
+struct Emulator {
+    struct Glyph {
+        char32_t cp = ' ';
+        int fg = 37;
+        bool blink = false;
+        int bg = 49;  // the terminal's own default until something paints it
+        bool operator==(const Glyph&) const = default;
+    };
+    static constexpr int W = 80, H = 25;
+    std::vector<Glyph> cells = std::vector<Glyph>(W * H);
+    int row = 1, col = 1;
+    bool pending_wrap = false;
+    bool cursor_shown = true;
+    int fg = 39, bg = 49;
+    bool blink = false;
+    std::vector<std::string> faults;
+
+    Glyph& at(int c, int r) { return cells[static_cast<std::size_t>((r - 1) * W + c - 1)]; }
+
+    void erase(int r, int from, int to) {
+        for (int c = from; c <= to; ++c) at(c, r) = Glyph{' ', fg, false, bg};
+    }
+
+    void print(char32_t cp) {
+        if (pending_wrap) faults.push_back("wrapped past the last column");
+        at(col, row) = Glyph{cp, fg, blink, bg};
+        if (col == W)
+            pending_wrap = true;
+        else
+            ++col;
+    }
+
+    void sgr(const std::vector<int>& params) {
+        for (int p : params) {
+            if (p == 0) {
+                fg = 39;
+                bg = 49;
+                blink = false;
+            } else if (p == 5) {
+                blink = true;
+            } else if (p == 25) {
+                blink = false;
+            } else if ((p >= 30 && p <= 37) || (p >= 90 && p <= 97)) {
+                fg = p;
+            } else if (p >= 40 && p <= 47) {
+                bg = p;
+            } else {
+                faults.push_back("unexpected SGR " + std::to_string(p));
+            }
+        }
+    }
+
+    void csi(const std::string& params, char final) {
+        bool priv = !params.empty() && params[0] == '?';
+        std::vector<int> n{0};
+        for (char c : priv ? params.substr(1) : params) {
+            if (c == ';')
+                n.push_back(0);
+            else
+                n.back() = n.back() * 10 + (c - '0');
+        }
+        auto arg = [&](std::size_t i) { return i < n.size() && n[i] > 0 ? n[i] : 1; };
+        pending_wrap = false;
+        if (priv) {
+            if (params == "?25" && final == 'h')
+                cursor_shown = true;
+            else if (params == "?25" && final == 'l')
+                cursor_shown = false;
+            else
+                faults.push_back("unexpected private sequence " + params + final);
+            return;
+        }
+        switch (final) {
+        case 'H': row = std::min(arg(0), H); col = std::min(arg(1), W); break;
+        case 'A': row = std::max(1, row - arg(0)); break;
+        case 'B': row = std::min(H, row + arg(0)); break;
+        case 'C': col = std::min(W, col + arg(0)); break;
+        case 'D': col = std::max(1, col - arg(0)); break;
+        case 'K': erase(row, col, W); break;
+        case 'X': erase(row, col, std::min(W, col + arg(0) - 1)); break;
+        case 'J':
+            if (n[0] != 2) faults.push_back("unexpected ED");
+            for (int r = 1; r <= H; ++r) erase(r, 1, W);
+            break;
+        case 'm': sgr(n); break;
+        default: faults.push_back(std::string("unexpected CSI final ") + final);
+        }
+    }
+
+    void feed(const std::string& bytes) {
+        for (std::size_t i = 0; i < bytes.size();) {
+            unsigned char b = static_cast<unsigned char>(bytes[i]);
+            if (b == 27) {
+                if (i + 1 >= bytes.size() || bytes[i + 1] != '[') {
+                    faults.push_back("ESC without [");
+                    return;
+                }
+                std::size_t j = i + 2;
+                std::string params;
+                while (j < bytes.size() && (bytes[j] == '?' || bytes[j] == ';' || (bytes[j] >= '0' && bytes[j] <= '9')))
+                    params += bytes[j++];
+                if (j >= bytes.size()) {
+                    faults.push_back("sequence cut off");
+                    return;
+                }
+                csi(params, bytes[j]);
+                i = j + 1;
+            } else if (b == '\r') {
+                col = 1;
+                pending_wrap = false;
+                ++i;
+            } else if (b == '\n') {
+                if (row == H) faults.push_back("scrolled");
+                row = std::min(H, row + 1);
+                pending_wrap = false;
+                ++i;
+            } else if (b == '\b') {
+                col = std::max(1, col - 1);
+                pending_wrap = false;
+                ++i;
+            } else if (b < 0x20 || b == 0x7F) {
+                faults.push_back("control byte " + std::to_string(b) + " reached the terminal");
+                ++i;
+            } else {
+                char32_t cp;
+                int length;
+                if (b < 0x80) {
+                    cp = b;
+                    length = 1;
+                } else if (b < 0xE0) {
+                    cp = b & 0x1F;
+                    length = 2;
+                } else {
+                    cp = b & 0x0F;
+                    length = 3;
+                }
+                for (int k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
+                print(cp);
+                i += static_cast<std::size_t>(length);
+            }
+        }
+    }
+
+    // Every cell shows what the screen model holds: its glyph in its colour on black; blanks black.
+    void expect_shows(const Screen& screen, const std::string& when) {
+        EXPECT_TRUE(faults.empty()) << when << ": " << (faults.empty() ? "" : faults.front());
+        int wrong = 0;
+        for (int r = 1; r <= H; ++r)
+            for (int c = 1; c <= W; ++c) {
+                const Cell& cell = screen.at(c, r);
+                const Glyph& g = at(c, r);
+                bool blank = cell.ch == ' ' || cell.ch == 0 || cell.ch == 255;
+                bool ok = g.bg == 40 &&
+                          (blank ? (g.cp == ' ' || g.cp == 0xA0)
+                                 : g.cp == plat::cp437::to_unicode(cell.ch) &&
+                                       g.fg == plat::ansi_foreground(cell.attr & 15) &&
+                                       g.blink == ((cell.attr & 128) != 0));
+                if (!ok && ++wrong <= 3)
+                    ADD_FAILURE() << when << ": cell (" << c << ", " << r << ") code " << int(cell.ch) << " attr "
+                                  << int(cell.attr) << " shows U+" << std::hex << uint32_t(g.cp) << std::dec
+                                  << " fg " << g.fg << " bg " << g.bg << " blink " << g.blink;
+            }
+        EXPECT_EQ(cursor_shown, screen.cursor_visible()) << when;
+        if (screen.cursor_visible()) {
+            EXPECT_EQ(row, screen.cursor_row()) << when;
+            EXPECT_EQ(col, screen.cursor_col()) << when;
+        }
+    }
+};
+
+// A renderer with its first frame (a cleared screen, cursor hidden) already sent.
+struct Fixture {
+    Screen screen;
+    Recorder sink;
+    Renderer renderer{sink};
+    Emulator terminal;
+
+    Fixture() {
+        screen.show_cursor(false);
+        flush();
+        sink.sends.clear();
+    }
+    std::string flush() {
+        std::size_t before = sink.sends.size();
+        renderer.flush(screen);
+        if (sink.sends.size() == before) return {};
+        EXPECT_EQ(sink.sends.size(), before + 1) << "one send per flush";
+        terminal.feed(sink.last());
+        return sink.last();
+    }
+    void write(int col, int row, int colour, const std::string& text) {
+        screen.move_cursor(col, row);
+        screen.set_colour(colour);
+        screen.console_write(text);
+    }
+};
+
+TEST(Renderer, FirstFlushClearsOnBlackAndHidesTheCursor) {
+    Screen screen;
+    screen.show_cursor(false);
+    Recorder sink;
+    Renderer renderer(sink);
+    renderer.flush(screen);
+    ASSERT_EQ(sink.sends.size(), 1u);
+    EXPECT_EQ(sink.last(), "\x1b[?25l\x1b[0;40;37m\x1b[H\x1b[2J");
+}
+
+TEST(Renderer, NothingChangedSendsNothing) {
+    Fixture f;
+    EXPECT_EQ(f.flush(), "");
+    f.write(1, 1, 7, "   ");  // blanks over blanks
+    EXPECT_EQ(f.flush(), "");
+    f.write(1, 2, 12, "   ");  // a blank looks the same in any colour
+    EXPECT_EQ(f.flush(), "");
+}
+
+TEST(Renderer, OnlyChangedCellsWithOneMovePerRun) {
+    Fixture f;
+    f.write(10, 5, 14, "X");
+    EXPECT_EQ(f.flush(), "\x1b[5;10H\x1b[93mX");
+    f.write(10, 5, 14, "XHELLO");  // X unchanged; the run after it needs no move at all
+    EXPECT_EQ(f.flush(), "HELLO");
+    f.write(40, 5, 14, "AB");
+    EXPECT_EQ(f.flush(), "\x1b[24CAB");
+    f.write(1, 6, 14, "Z");
+    EXPECT_EQ(f.flush(), "\n\rZ");  // down a row, then to its start
+    f.terminal.expect_shows(f.screen, "runs");
+}
+
+TEST(Renderer, ShortGapsAreWrittenAgainInsteadOfMoving) {
+    Fixture f;
+    f.write(1, 3, 10, "abcdef");
+    f.flush();
+    f.write(1, 3, 10, "Abc");
+    f.write(5, 3, 10, "E");  // b, c, d unchanged: "bcd" is shorter than a move
+    f.write(1, 1, 7, "");
+    std::string out = f.flush();
+    EXPECT_EQ(out, "\rAbcdE");
+    f.terminal.expect_shows(f.screen, "gap");
+}
+
+TEST(Renderer, ColoursFollowThePcOrderAndBlink) {
+    const int expected[16] = {30, 34, 32, 36, 31, 35, 33, 37, 90, 94, 92, 96, 91, 95, 93, 97};
+    Fixture f;
+    for (int colour = 0; colour < 16; ++colour) {
+        EXPECT_EQ(plat::ansi_foreground(colour), expected[colour]);
+        f.write(colour + 1, 1, colour, "#");
+    }
+    std::string out = f.flush();
+    for (int colour = 0; colour < 16; ++colour) {
+        std::string sgr = "\x1b[" + std::to_string(expected[colour]) + "m#";
+        if (colour == 7) sgr = "#";  // already in force
+        EXPECT_NE(out.find(sgr), std::string::npos) << "colour " << colour;
+    }
+    f.write(1, 2, 135, "E");
+    f.write(2, 2, 7, "n");
+    f.write(3, 2, 143, "W");
+    EXPECT_EQ(f.flush(), "\n\r\x1b[5;37mE\x1b[25mn\x1b[5;97mW");
+    f.terminal.expect_shows(f.screen, "colours");
+}
+
+TEST(Renderer, ControlCodesAreSentAsTheirPictures) {
+    Fixture f;
+    for (int code = 0; code < 256; ++code) {
+        if (code == '\b' || code == '\n' || code == '\r') continue;  // the screen model moves on these
+        f.screen.move_cursor(code % 64 + 1, code / 64 + 1);
+        f.screen.set_colour(7);
+        f.screen.console_put(static_cast<std::uint8_t>(code));
+    }
+    std::string out = f.flush();
+    EXPECT_NE(out.find("\xe2\x80\xa2"), std::string::npos);  // 7 as the bullet, no bell
+    EXPECT_NE(out.find("\xe2\x86\x90"), std::string::npos);  // 27 as the arrow, no escape
+    EXPECT_NE(out.find("\xe2\x8c\x82"), std::string::npos);  // 127 as the house
+    f.terminal.expect_shows(f.screen, "all codes");
+}
+
+TEST(Renderer, ForgetRedrawsEverything) {
+    Fixture f;
+    f.write(5, 5, 12, "DELUXE");
+    f.write(5, 20, 7, "line");
+    f.flush();
+    f.renderer.forget();
+    std::string out = f.flush();
+    EXPECT_EQ(out, "\x1b[?25l\x1b[0;40;37m\x1b[H\x1b[2J\x1b[5;5H\x1b[91mDELUXE\x1b[20;5H\x1b[37mline");
+    Emulator fresh;  // a terminal holding anything at all shows the frame after a forgotten flush
+    fresh.feed(out);
+    fresh.expect_shows(f.screen, "after forget");
+}
+
+TEST(Renderer, ClearingAMostlyFullScreenIsCheaperThanTheDifference) {
+    Fixture f;
+    for (int r = 1; r <= 25; ++r) f.write(1, r, 7, std::string(r == 25 ? 79 : 80, 'x'));
+    f.flush();
+    f.screen.set_colour(7);
+    f.screen.clear();
+    f.write(30, 12, 14, "GAME OVER");
+    std::string out = f.flush();
+    EXPECT_NE(out.find("\x1b[2J"), std::string::npos);
+    EXPECT_LT(out.size(), 40u);
+    f.terminal.expect_shows(f.screen, "cleared");
+}
+
+TEST(Renderer, BlankTailsAndStretchesAreErased) {
+    Fixture f;
+    f.write(1, 4, 7, std::string(80, '-'));
+    f.write(1, 5, 7, std::string(80, '='));
+    f.flush();
+    f.write(11, 4, 7, std::string(70, ' '));                          // the rest of row 4
+    f.write(3, 5, 7, std::string(30, ' '));                           // a stretch inside row 5
+    std::string out = f.flush();
+    EXPECT_NE(out.find("\x1b[K"), std::string::npos);
+    EXPECT_NE(out.find("\x1b[30X"), std::string::npos);
+    EXPECT_LT(out.size(), 30u);
+    f.terminal.expect_shows(f.screen, "erased");
+}
+
+TEST(Renderer, CursorPlaceAndVisibility) {
+    Fixture f;
+    f.screen.move_cursor(49, 25);
+    f.screen.show_cursor(true);
+    EXPECT_EQ(f.flush(), "\x1b[25;49H\x1b[?25h");
+    EXPECT_EQ(f.flush(), "");
+    f.screen.move_cursor(52, 25);
+    EXPECT_EQ(f.flush(), "   ");  // writing the blanks again is shorter than a move
+    f.screen.move_cursor(50, 25);
+    EXPECT_EQ(f.flush(), "\b\b");
+    f.write(50, 25, 7, "k");  // echo moves the cursor along with the text
+    EXPECT_EQ(f.flush(), "k");
+    f.screen.show_cursor(false);
+    EXPECT_EQ(f.flush(), "\x1b[?25l");
+    f.terminal.expect_shows(f.screen, "cursor");
+}
+
+TEST(Renderer, TheLastColumnIsNeverFollowedByARelativeMove) {
+    Fixture f;
+    f.write(78, 1, 7, "abc");
+    f.write(1, 2, 7, "d");
+    std::string out = f.flush();
+    EXPECT_EQ(out, "\x1b[77Cabc\x1b[2Hd");
+    f.terminal.expect_shows(f.screen, "last column");
+}
+
+// Random frames, sparse and dense, through one renderer: every frame arrives whole and no send holds
+// anything a terminal would wrap, scroll or act on.
+TEST(Renderer, RandomFramesArriveWhole) {
+    unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    Fixture f;
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    for (int frame = 0; frame < 300; ++frame) {
+        int kind = pick(6);
+        if (kind == 0) {
+            f.screen.set_colour(pick(16));
+            f.screen.clear();
+        }
+        int changes = kind == 1 ? 1500 : pick(40);
+        for (int i = 0; i < changes; ++i) {
+            int colour = pick(16) + (pick(8) == 0 ? 128 : 0);
+            int col = pick(80) + 1, row = pick(25) + 1;
+            f.screen.move_cursor(col, row);
+            f.screen.set_colour(colour);
+            int len = pick(12) + 1;
+            for (int k = 0; k < len && col + k <= 80; ++k) {
+                int roll = pick(10);
+                int ch = roll < 3 ? ' ' : roll == 3 ? pick(256) : 'A' + pick(26);
+                f.screen.console_put(static_cast<std::uint8_t>(ch));
+            }
+        }
+        if (pick(3) == 0) {  // a long stretch of blanks, as when a line of a screen is wiped
+            f.screen.move_cursor(pick(40) + 1, pick(25) + 1);
+            f.screen.console_write(std::string(static_cast<std::size_t>(10 + pick(40)), ' '));
+        }
+        f.screen.move_cursor(pick(80) + 1, pick(25) + 1);
+        f.screen.show_cursor(pick(2) == 0);
+        if (pick(25) == 0) {
+            f.renderer.forget();
+            f.terminal = Emulator{};
+        }
+        f.flush();
+        f.terminal.expect_shows(f.screen, "frame " + std::to_string(frame));
+        if (HasFailure()) break;
+    }
+}
+
+}  // namespace
