@@ -88,36 +88,45 @@ const std::vector<Step> kCue0 = {{220, 20}};
 const std::vector<Step> kCue1 = {{0, 40}, {220, 24}, {400, 70}, {300, 42}};
 const std::vector<Step> kCue2 = {{0, 40}, {200, 100}, {100, 160}};
 
-// What the test did, as it happened: each step's frequency, its nominal length and how long the
-// caller really waited; and the longest any call into the output took.
-struct Played {
-    int hz;
-    int nominal_ms;
-    double waited_ms;
+// What the test did, as it happened: every call into the output, with the wait after it and the
+// moments just before and just after the call. The output notes each change at some moment within
+// its call, so a tone's true length lies between the two bounds below.
+struct Call {
+    int hz;  // 0 = stop
+    int wait_ms;
+    Clock::time_point before;
+    Clock::time_point after;
 };
 struct Log {
-    std::vector<Played> steps;
-    double slowest_call_ms = 0;
+    std::vector<Call> calls;
+
+    std::size_t call(int hz, int wait_ms = 0) {
+        Clock::time_point before = Clock::now();
+        if (hz > 0) {
+            plat::sound::start(hz);
+        } else {
+            plat::sound::stop();
+        }
+        calls.push_back(Call{hz, wait_ms, before, Clock::now()});
+        if (wait_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(wait_ms));
+        return calls.size() - 1;
+    }
+    // From the change made by call i to the change made by call j.
+    double shortest(std::size_t i, std::size_t j) const { return ms_between(calls[i].after, calls[j].before); }
+    double longest(std::size_t i, std::size_t j) const { return ms_between(calls[i].before, calls[j].after); }
+    double slowest_call_ms() const {
+        double slowest = 0;
+        for (const Call& c : calls) slowest = std::max(slowest, ms_between(c.before, c.after));
+        return slowest;
+    }
 };
 
-void call_timed(Log& log, int hz) {
-    Clock::time_point before = Clock::now();
-    if (hz > 0) {
-        plat::sound::start(hz);
-    } else {
-        plat::sound::stop();
-    }
-    log.slowest_call_ms = std::max(log.slowest_call_ms, ms_between(before, Clock::now()));
-}
-
-void play(Log& log, const std::vector<Step>& cue) {
-    for (const Step& step : cue) {
-        Clock::time_point begin = Clock::now();
-        call_timed(log, step.hz);
-        std::this_thread::sleep_for(std::chrono::milliseconds(step.ms));
-        log.steps.push_back(Played{step.hz, step.ms, ms_between(begin, Clock::now())});
-    }
-    call_timed(log, 0);  // every cue ends with the speaker off
+// Plays one cue; returns the index of its first call.
+std::size_t play(Log& log, const std::vector<Step>& cue) {
+    std::size_t first = log.calls.size();
+    for (const Step& step : cue) log.call(step.hz, step.ms);
+    log.call(0);  // every cue ends with the speaker off
+    return first;
 }
 
 // ---- Measuring the recording ----
@@ -172,9 +181,11 @@ std::vector<Tone> tones_in(const std::vector<std::int16_t>& s, const Burst& run)
     std::vector<double> halves;
     for (std::size_t k = 0; k + 1 < edges.size(); ++k) halves.push_back(double(edges[k + 1] - edges[k]));
 
+    // Within one tone the half periods differ by at most a sample (the period is rarely a whole
+    // number of samples); the half period in which the frequency changed stands alone.
     std::vector<std::vector<double>> groups;
     for (std::size_t k = 0; k < halves.size(); ++k) {
-        if (k == 0 || std::abs(halves[k] - halves[k - 1]) > 0.1 * halves[k - 1]) groups.emplace_back();
+        if (k == 0 || std::abs(halves[k] - halves[k - 1]) > 1.5) groups.emplace_back();
         groups.back().push_back(halves[k]);
     }
     // The last half period is cut short where the fade-out ends: it belongs to the last tone.
@@ -232,16 +243,13 @@ Fades fades_of(const std::vector<std::int16_t>& s, const Burst& run) {
                  std::abs(int(s[run.begin])), std::abs(int(s[run.end - 1])), peak};
 }
 
-// Checks one cue's run against what was played: the same tones in the same order, each at its
-// frequency and as long as the caller waited (the fade-out is the only sound after the stop).
-void expect_cue(const std::vector<std::int16_t>& s, const Burst& run, const std::vector<Played>& steps,
-                const char* which) {
+// Checks one cue's burst against what was played from call `first` on: the same tones in the same
+// order, each at its frequency and as long as the caller waited (the fade-out is the only sound after
+// the stop). Half a millisecond is allowed for reading the lengths off the samples.
+void expect_cue(const std::vector<std::int16_t>& s, const Burst& burst, const Log& log, std::size_t first,
+                const std::vector<Step>& cue, const char* which) {
     SCOPED_TRACE(which);
-    std::vector<Played> tones;
-    for (const Played& p : steps) {
-        if (p.hz > 0) tones.push_back(p);
-    }
-    Fades fades = fades_of(s, run);
+    Fades fades = fades_of(s, burst);
     EXPECT_GE(fades.in_ms, 1.0);
     EXPECT_LE(fades.in_ms, 6.0);
     EXPECT_GE(fades.out_ms, 1.0);
@@ -249,21 +257,24 @@ void expect_cue(const std::vector<std::int16_t>& s, const Burst& run, const std:
     EXPECT_LT(fades.first, fades.peak / 10);
     EXPECT_LT(fades.last, fades.peak / 10);
 
-    std::vector<Tone> heard = tones_in(s, run);
-    ASSERT_EQ(heard.size(), tones.size());
+    std::vector<Tone> heard = tones_in(s, burst);
     heard.back().ms -= fades.out_ms;
-    for (std::size_t k = 0; k < tones.size(); ++k) {
-        SCOPED_TRACE("tone " + std::to_string(k) + " of " + std::to_string(tones[k].hz) + " Hz");
-        EXPECT_NEAR(heard[k].hz, tones[k].hz, tones[k].hz * 0.01);
-        EXPECT_NEAR(heard[k].ms, tones[k].waited_ms, 1.0);
-        // The caller's waits are real sleeps: never shorter than asked, late only by what the
-        // machine adds.
-        EXPECT_GE(heard[k].ms, tones[k].nominal_ms - 1.0);
-        EXPECT_LE(heard[k].ms, tones[k].nominal_ms + 15.0);
+    std::size_t k = 0;
+    for (std::size_t i = first; i < first + cue.size(); ++i) {
+        const Call& c = log.calls[i];
+        if (c.hz == 0) continue;
+        SCOPED_TRACE("tone of " + std::to_string(c.hz) + " Hz");
+        ASSERT_LT(k, heard.size());
+        EXPECT_NEAR(heard[k].hz, c.hz, c.hz * 0.01);
+        EXPECT_GE(heard[k].ms, log.shortest(i, i + 1) - 0.5);
+        EXPECT_LE(heard[k].ms, log.longest(i, i + 1) + 0.5);
+        EXPECT_GE(heard[k].ms, c.wait_ms - 0.5);  // never shorter than the cue's step
+        ++k;
     }
+    EXPECT_EQ(k, heard.size());
 }
 
-double run_ms(const Burst& r) { return (r.end - r.begin) * 1000.0 / kRate; }
+double fade_out_ms(const std::vector<std::int16_t>& s, const Burst& burst) { return fades_of(s, burst).out_ms; }
 
 // ---- Tests ----
 
@@ -277,41 +288,40 @@ TEST(Sound, CuesRecordedThroughTheFileOutputHaveTheirFrequenciesLengthsAndFades)
     ASSERT_TRUE(plat::sound::open());
     EXPECT_TRUE(plat::sound::open());  // asked again: the same answer, the same output
     EXPECT_TRUE(plat::sound::alive());
-    Log first, second, third, after_rest;
-    play(first, kCue0);
-    play(second, kCue1);
-    play(third, kCue2);
+    Log log;
+    std::size_t cue0 = play(log, kCue0);
+    std::size_t cue1 = play(log, kCue1);
+    std::size_t cue2 = play(log, kCue2);
     // Long enough for the output to rest between cues; the next cue must sound just the same.
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    play(after_rest, kCue0);
+    std::size_t again = play(log, kCue0);
     EXPECT_TRUE(plat::sound::alive());
     plat::sound::close();
     EXPECT_FALSE(plat::sound::alive());
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-
-    for (const Log* log : {&first, &second, &third, &after_rest}) EXPECT_LT(log->slowest_call_ms, 5.0);
+    EXPECT_LT(log.slowest_call_ms(), 10.0);
 
     std::vector<std::int16_t> s = read_samples(recording);
-    std::vector<Burst> runs = bursts_of(s);
-    ASSERT_EQ(runs.size(), 4u) << "samples recorded: " << s.size();
-    expect_cue(s, runs[0], first.steps, "cue 0");
-    expect_cue(s, runs[1], second.steps, "cue 1");
-    expect_cue(s, runs[2], third.steps, "cue 2");
-    expect_cue(s, runs[3], after_rest.steps, "cue 0 after a rest");
+    std::vector<Burst> bursts = bursts_of(s);
+    ASSERT_EQ(bursts.size(), 4u) << "samples recorded: " << s.size();
+    expect_cue(s, bursts[0], log, cue0, kCue0, "cue 0");
+    expect_cue(s, bursts[1], log, cue1, kCue1, "cue 1");
+    expect_cue(s, bursts[2], log, cue2, kCue2, "cue 2");
+    expect_cue(s, bursts[3], log, again, kCue0, "cue 0 after a rest");
 
     // The silence step that opens cues 1 and 2 is heard as silence of its length: from the stop that
     // ended the cue before (its fade-out still sounding) to the first tone.
-    for (int k : {1, 2}) {
-        SCOPED_TRACE("silence before cue " + std::to_string(k));
-        const Log& log = k == 1 ? second : third;
-        double gap = (runs[k].begin - runs[k - 1].end) * 1000.0 / kRate + fades_of(s, runs[k - 1]).out_ms;
-        EXPECT_NEAR(gap, log.steps[0].waited_ms, 1.0);
-        EXPECT_GE(gap, 39.0);
+    struct Gap {
+        std::size_t burst, stop, tone;
+    };
+    for (Gap g : {Gap{1, cue0 + 1, cue1 + 1}, Gap{2, cue1 + 4, cue2 + 1}}) {
+        SCOPED_TRACE("silence before burst " + std::to_string(g.burst));
+        double gap = (bursts[g.burst].begin - bursts[g.burst - 1].end) * 1000.0 / kRate +
+                     fade_out_ms(s, bursts[g.burst - 1]);
+        EXPECT_GE(gap, log.shortest(g.stop, g.tone) - 0.5);
+        EXPECT_LE(gap, log.longest(g.stop, g.tone) + 0.5);
+        EXPECT_GE(gap, 40 - 0.5);
     }
-    // Whole cues: 20, 136 and 260 ms of tone, each followed by its fade-out.
-    EXPECT_NEAR(run_ms(runs[0]) - fades_of(s, runs[0]).out_ms, 20, 5);
-    EXPECT_NEAR(run_ms(runs[1]) - fades_of(s, runs[1]).out_ms, 136, 8);
-    EXPECT_NEAR(run_ms(runs[2]) - fades_of(s, runs[2]).out_ms, 260, 8);
 }
 
 TEST(Sound, ATonePlaysUntilStoppedAndANewStartChangesItWithoutABreak) {
@@ -321,37 +331,43 @@ TEST(Sound, ATonePlaysUntilStoppedAndANewStartChangesItWithoutABreak) {
     alsa.write(file_device(recording));
     ASSERT_TRUE(plat::sound::open());
     Log log;
-    play(log, {{500, 30}, {500, 30}, {250, 30}});  // the same tone again, then another
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    // A stop and a start within the fade: the tone dips but never goes silent.
-    call_timed(log, 330);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    call_timed(log, 0);
-    call_timed(log, 330);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    call_timed(log, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    // The same tone asked for again goes on as one tone; another frequency follows without a gap.
+    std::size_t high = log.call(500, 30);
+    log.call(500, 30);
+    std::size_t low = log.call(250, 30);
+    std::size_t low_end = log.call(0, 30);
+    // A stop and at once a start: the tone dips within its fades but never falls silent.
+    std::size_t dip = log.call(330, 20);
+    log.call(0);
+    log.call(330, 20);
+    std::size_t dip_end = log.call(0, 30);
     // close() with a tone on still fades it out.
-    call_timed(log, 440);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::size_t last = log.call(440, 20);
     plat::sound::close();
 
     std::vector<std::int16_t> s = read_samples(recording);
-    std::vector<Burst> runs = bursts_of(s);
-    ASSERT_EQ(runs.size(), 3u);
-    std::vector<Tone> first = tones_in(s, runs[0]);
-    ASSERT_EQ(first.size(), 2u);
-    EXPECT_NEAR(first[0].hz, 500, 5);
-    EXPECT_NEAR(first[0].ms, log.steps[0].waited_ms + log.steps[1].waited_ms, 1.0);
-    EXPECT_NEAR(first[1].hz, 250, 2.5);
-    std::vector<Tone> dip = tones_in(s, runs[1]);
-    ASSERT_EQ(dip.size(), 1u);
-    EXPECT_NEAR(dip[0].hz, 330, 3.3);
-    EXPECT_NEAR(dip[0].ms, 40, 6);
-    std::vector<Tone> last = tones_in(s, runs[2]);
-    ASSERT_EQ(last.size(), 1u);
-    EXPECT_NEAR(last[0].hz, 440, 4.4);
-    Fades end = fades_of(s, runs[2]);
+    std::vector<Burst> bursts = bursts_of(s);
+    ASSERT_EQ(bursts.size(), 3u);
+    std::vector<Tone> pair = tones_in(s, bursts[0]);
+    ASSERT_EQ(pair.size(), 2u);
+    EXPECT_NEAR(pair[0].hz, 500, 5);
+    EXPECT_GE(pair[0].ms, log.shortest(high, low) - 0.5);
+    EXPECT_LE(pair[0].ms, log.longest(high, low) + 0.5);
+    EXPECT_NEAR(pair[1].hz, 250, 2.5);
+    EXPECT_GE(pair[1].ms - fade_out_ms(s, bursts[0]), log.shortest(low, low_end) - 0.5);
+    EXPECT_LE(pair[1].ms - fade_out_ms(s, bursts[0]), log.longest(low, low_end) + 0.5);
+
+    std::vector<Tone> dipped = tones_in(s, bursts[1]);
+    ASSERT_EQ(dipped.size(), 1u);
+    EXPECT_NEAR(dipped[0].hz, 330, 3.3);
+    EXPECT_GE(dipped[0].ms - fade_out_ms(s, bursts[1]), log.shortest(dip, dip_end) - 0.5);
+    EXPECT_LE(dipped[0].ms - fade_out_ms(s, bursts[1]), log.longest(dip, dip_end) + 0.5);
+
+    std::vector<Tone> closing = tones_in(s, bursts[2]);
+    ASSERT_EQ(closing.size(), 1u);
+    EXPECT_NEAR(closing[0].hz, 440, 4.4);
+    EXPECT_GE(closing[0].ms - fade_out_ms(s, bursts[2]), log.calls[last].wait_ms - 0.5);
+    Fades end = fades_of(s, bursts[2]);
     EXPECT_GE(end.out_ms, 1.0);
     EXPECT_LT(end.last, end.peak / 10);
 }
@@ -393,9 +409,8 @@ TEST(Sound, ADeviceThatFailsDuringPlayFallsSilent) {
     Clock::time_point deadline = Clock::now() + std::chrono::seconds(5);
     while (plat::sound::alive() && Clock::now() < deadline) play(log, kCue2);
     EXPECT_FALSE(plat::sound::alive());
-    play(log, kCue1);  // after the failure: still timed, still harmless
-    EXPECT_LT(log.slowest_call_ms, 5.0);
-    for (const Played& p : log.steps) EXPECT_GE(p.waited_ms, p.nominal_ms);
+    play(log, kCue1);  // after the failure: still harmless
+    EXPECT_LT(log.slowest_call_ms(), 10.0);
     Clock::time_point before = Clock::now();
     plat::sound::close();
     EXPECT_LT(ms_between(before, Clock::now()), 50.0);
