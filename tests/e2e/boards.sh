@@ -38,7 +38,7 @@ e2e_keys Enter
 e2e_wait_for "MOVE?"
 e2e_type "a0a"
 e2e_wait_for "Depth: 3"
-e2e_expect_text "LAST MOVE: A"
+e2e_expect_text "LAST MOVE:  A"
 e2e_type "."
 e2e_wait_for "Writing to file . . . A 0 A"
 e2e_wait_for "Press ENTER to continue . . ."
@@ -83,7 +83,7 @@ e2e_wait_for "Best Score: 6"
 e2e_expect_text "Champion: Bob"
 e2e_type "b."
 e2e_wait_for "This task was obviously beyond your abilities, train hard and . . ."
-e2e_expect_text "LAST MOVE: B"
+e2e_expect_text "LAST MOVE:  B"
 e2e_keys Enter
 e2e_wait_for "MAIN MENU"
 expect_file "$E2E_WORK/cross.brd" 'Cross\r\n12A[A 6    Bob                 '
