@@ -1,3 +1,91 @@
-// PLACEHOLDER: replaced by the module that owns it.
+// The practice game: level after level of random scrambles with no budget, no lives and no score,
+// and beside the board a hint naming the next press. The hints come from the game record the
+// scramble filled, worked as a stack of the presses still needed; only "." ends the game.
+#include <cstdint>
+
+#include "board/board.h"
 #include "modes/modes.h"
-void PlayPrac() {}
+#include "shell/console.h"
+#include "shell/state.h"
+#include "store/settings.h"
+
+namespace {
+
+constexpr std::int16_t kDeepest = INT16_MAX;  // the most entries depth can count
+
+// Puts a stray press on top of the stack. The record grows as needed, so every entry is kept;
+// only if depth could count no further is the oldest entry (slot 1) given up to make room, so the
+// top stays the latest press and slot 0 stays the blank bottom.
+void PushHint(std::int16_t& depth, signed char code) {
+    if (depth == kDeepest) {
+        for (int slot = 1; slot < depth; ++slot) RecordPut(slot, RecordGet(slot + 1));
+        RecordPut(depth, code);
+        return;
+    }
+    ++depth;
+    RecordPut(depth, code);
+}
+
+}  // namespace
+
+void PlayPrac() {
+    std::int16_t depth;          // entries on the stack, and the slot of its top
+    char hintletter;             // the label of the top entry; a blank on the empty stack
+    unsigned char button;        // the move code, or '.', from the last GetMove
+    bool getout = false;         // the player pressed '.': the game ends after this board
+
+    plat::clear_screen();
+    score = 0;
+    levels = firstlevel;
+
+    for (;;) {
+        depth = levels;
+        InitBoard();
+        DisplayBoard();
+        GenerateGame(depth);
+
+        plat::move_cursor(62, 8);
+        plat::std_printf("Hint: ");
+
+        do {
+            getout = false;
+            hintletter = static_cast<char>(RecordGet(depth));
+            if (hintletter > 'Z') hintletter = static_cast<char>(hintletter - 43);
+            plat::move_cursor(69, 8);
+            plat::std_printf("%c", hintletter);
+
+            // Five blanks, wide enough for any count, so that a shorter count leaves no old digit.
+            plat::move_cursor(67, 2);
+            plat::std_printf("     \b\b\b\b\b%d", depth);
+
+            button = GetMove();
+            if (button == '.') {
+                getout = true;
+                break;
+            }
+
+            signed char pressed = static_cast<signed char>(Ucase(static_cast<char>(button)));
+            if (pressed == RecordGet(depth))
+                --depth;
+            else
+                PushHint(depth, pressed);
+
+            plat::move_cursor(77, 19);
+            plat::std_printf(" \b%c", board[movey][movex]);
+        } while (!Check());
+
+        if (!Check()) break;  // left with '.' on an unsolved board
+
+        ++levels;
+        Statement(22);
+        plat::std_printf("Success!  We will proceed to greater challenges . . .");
+        Hold();
+        if (getout) break;
+    }
+
+    DisplayBoard();
+    Statement(22);
+    plat::set_colour(7);
+    plat::std_printf("                                    GAME OVER");
+    Pause();
+}
