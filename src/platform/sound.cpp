@@ -39,6 +39,9 @@ constexpr auto kTick = std::chrono::milliseconds(2);
 constexpr auto kIdleAfter = std::chrono::milliseconds(250);
 // At close, how long the thread lets what was written play out before it ends the output.
 constexpr long kMaxPlayOutMs = 100;
+// Once the thread has fallen this far behind (the whole game was stopped, say), the sound it missed
+// is skipped rather than written late.
+constexpr long long kFarBehindFrames = kRate / 4;
 constexpr int kChunkFrames = 1024;
 
 // ---- The few pieces of the ALSA interface used here, declared by hand ----
@@ -188,6 +191,7 @@ public:
             }
             if (running_) {
                 long long target = frame_of(now);
+                if (target - written_ > kFarBehindFrames) written_ = target - kLeadFrames;
                 if (quit) {
                     // Ending with a tone on: let it fade rather than cut it.
                     taken.push_back(Event{now, 0});
