@@ -141,6 +141,11 @@ TEST(Instructions, ControlBytesAndPercentSignsAreShownAsText) {
     EXPECT_EQ(first[9], '\x07');
     EXPECT_EQ(first.substr(10, 12), " %s%n%d 100%");
     EXPECT_EQ(shown.rows[1], Padded("next"));
+
+    // A zero byte is one more character: it neither ends the read early nor swallows the line end.
+    Page zero = ShowPage(std::string("a\0b\r\nnext\r\n", 9), 1);
+    EXPECT_EQ(zero.rows[0], Padded(std::string("a\0b", 3)));
+    EXPECT_EQ(zero.rows[1], Padded("next"));
 }
 
 // The shipped instructions: plain ASCII, CR LF ends, lines that each fit in one read, and no page

@@ -1,14 +1,38 @@
 // The instructions viewer, menu choice 6: rules.txt from the current directory, page by page on
 // standard output with the ENTER prompt between pages and at the end. The text itself is the file's.
 #include <cstdint>
+#include <string_view>
 
 #include "platform/platform.h"
 #include "shell/console.h"
 #include "shell/state.h"
 #include "store/help.h"
 
+namespace {
+
+// One read: characters up to and including a line end, at most 80, into lines; their number (0 at
+// the end of the file). Counted rather than terminated, so that a zero byte in the file is shown
+// like any other character instead of cutting the read short and swallowing its line end.
+int ReadLine(char* lines, int limit, plat::File* file) {
+    int count = 0;
+    while (count < limit) {
+        int c = plat::file_getc(file);
+        if (c < 0) break;
+        lines[count++] = static_cast<char>(c);
+        if (c == '\n') break;
+    }
+    return count;
+}
+
+// Standard output of exactly these characters, zero bytes included.
+void ShowRead(const char* lines, int count) {
+    for (char c : std::string_view(lines, static_cast<std::size_t>(count))) plat::std_printf("%c", c);
+}
+
+}  // namespace
+
 void Instructions() {
-    char lines[81];  // one read: up to 80 characters and the terminator
+    char lines[81];  // one read: up to 80 characters
     std::int16_t linenum = 0;
     plat::clear_screen();
     // The viewer's mode drops every CR and ends the file at a Ctrl-Z, as the text-mode reader did.
@@ -21,8 +45,8 @@ void Instructions() {
         // rest. The read that meets the end of the file counts too.
         do {
             ++linenum;
-            if (plat::file_gets(lines, static_cast<int>(sizeof lines), reading) != nullptr)
-                plat::std_printf("%s", lines);  // as read; control bytes land on the screen as glyphs
+            int count = ReadLine(lines, 80, reading);
+            if (count > 0) ShowRead(lines, count);  // as read; control bytes land on the screen as glyphs
             if (linenum == 20) {
                 linenum = 2;
                 Pause();
