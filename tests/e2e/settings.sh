@@ -67,11 +67,13 @@ e2e_keys Enter
 e2e_wait_for "MAIN MENU"
 
 # ---- A rules.txt of escape sequences and other control bytes: shown as glyphs, never obeyed ----
-printf 'top\x1b[2J\x1b[H\x1b[31mRED\x07\x1b]0;title\x07end\r\nsecond line\r\n' > "$E2E_WORK/rules.txt"
+printf 'top\x1b[2J\x1b[H\x1b[31mRED\x07\x1b]0;title\x07end\x00Z\r\nsecond line\r\n' > "$E2E_WORK/rules.txt"
 e2e_type 6
 e2e_wait_for "second line"
-e2e_expect_row 1 'top←[2J←[H←[31mRED•←]0;title•end'
+e2e_expect_row 1 'top←[2J←[H←[31mRED•←]0;title•end Z'
 e2e_expect_row 2 "second line"
+[ "$(e2e_tmux display -p -t "$E2E_SESSION" '#{pane_title}')" != "title" ] ||
+    e2e_fail "the terminal obeyed an escape sequence from rules.txt"
 e2e_expect_text "Press ENTER to continue . . ."
 e2e_keys Enter
 e2e_wait_for "MAIN MENU"
