@@ -35,6 +35,10 @@
 #   e2e_signal SIG          send signal SIG (TERM, HUP, INT, ...) to the game process.
 #   e2e_resize COLS ROWS    resize the terminal window.
 #   e2e_running             true while the game process is still alive.
+#   e2e_wait_stopped [S]    wait until the game has stopped itself (after e2e_keys C-z).
+#   e2e_expect_restored_while_stopped  fail unless, while stopped, the terminal is on its main
+#                           screen with the cursor shown and the termios settings of before.
+#   e2e_resume              continue the stopped game in the foreground, as a shell's fg does.
 #   e2e_wait_exit [S]       wait up to S seconds (default 5) for the game to end.
 #   e2e_status              print the game's exit status (after e2e_wait_exit); 128+n if killed by n.
 #   e2e_expect_status N     fail unless the exit status is N.
@@ -96,15 +100,27 @@ set -g history-limit 0
 EOF
     # The runner records the terminal settings around the game, the game's pid (the inner shell
     # execs the game, so its pid is the game's) and exit status, then prints an end mark and stays,
-    # so that the pane keeps the state the game left behind.
+    # so that the pane keeps the state the game left behind. It runs the game as a shell with job
+    # control does (its own process group in the foreground); when the game stops (Ctrl-Z), the
+    # runner notes it and waits for e2e_resume to bring it back with fg.
     cat > "$runner" <<EOF
+set -m
 cd "$E2E_WORK" || exit 99
 stty -g > "$E2E_META/stty.before"
 sh -c 'echo \$\$ > "$E2E_META/pid.tmp" && mv "$E2E_META/pid.tmp" "$E2E_META/pid" && exec "\$0"' "$E2E_BIN"
-echo \$? > "$E2E_META/status.tmp"
+status=\$?
+while [ -n "\$(jobs -s)" ]; do
+    stty -g > "$E2E_META/stty.stopped"
+    touch "$E2E_META/stopped"
+    while [ ! -e "$E2E_META/resume" ]; do sleep 0.05; done
+    rm -f "$E2E_META/resume" "$E2E_META/stopped"
+    fg > /dev/null
+    status=\$?
+done
+echo \$status > "$E2E_META/status.tmp"
 stty -g > "$E2E_META/stty.after"
 mv "$E2E_META/status.tmp" "$E2E_META/status"
-printf '%s\n' '$E2E_END_MARK'
+printf '%s\\n' '$E2E_END_MARK'
 exec sleep 100000
 EOF
     rm -f "$E2E_META/pid" "$E2E_META/status" "$E2E_META/stty.before" "$E2E_META/stty.after"
@@ -163,6 +179,25 @@ e2e_signal() { kill -s "$1" "$(e2e_pid)"; }
 e2e_resize() { e2e_tmux resize-window -t "$E2E_SESSION" -x "$1" -y "$2"; }
 
 e2e_running() { [ ! -e "$E2E_META/status" ]; }
+
+e2e_wait_stopped() {
+    local limit=${1:-5} i
+    for ((i = 0; i < limit * 20; i++)); do
+        [ -e "$E2E_META/stopped" ] && return 0
+        sleep 0.05
+    done
+    e2e_fail "the game did not stop within ${limit}s"
+}
+
+e2e_expect_restored_while_stopped() {
+    local flags
+    flags=$(e2e_tmux display -p -t "$E2E_SESSION" '#{alternate_on} #{cursor_flag}')
+    [ "$flags" = "0 1" ] || e2e_fail "terminal not restored while stopped: alternate_on cursor_flag = $flags"
+    cmp -s "$E2E_META/stty.before" "$E2E_META/stty.stopped" ||
+        e2e_fail "terminal settings while stopped: $(cat "$E2E_META/stty.before") -> $(cat "$E2E_META/stty.stopped")"
+}
+
+e2e_resume() { touch "$E2E_META/resume"; }
 
 e2e_wait_exit() {
     local limit=${1:-5} i

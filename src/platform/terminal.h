@@ -1,0 +1,18 @@
+// The real-terminal back end: raw mode and the alternate screen over POSIX termios, the renderer's
+// bytes to the terminal, keys through the decoder, the speaker, and the restore of the terminal on
+// every way out (normal end, signals, crash, lost terminal). Only main uses it.
+#pragma once
+
+namespace plat::terminal {
+
+// True when standard input and standard output are both terminals.
+bool usable();
+
+// Sets the terminal up and installs the back end; false (nothing changed) when it cannot be set up.
+bool start();
+
+// The exit statuses of the ways out that the game itself does not choose.
+inline constexpr int kStatusInterrupt = 130;  // Ctrl-C (SIGINT); other signals give 128 + their number
+inline constexpr int kStatusLostTerminal = 129;  // end of input: the terminal went away, as a hangup
+
+}  // namespace plat::terminal
