@@ -86,6 +86,30 @@ e2e_expect_row 22 "The instructions file cannot be found.  Check installation."
 e2e_keys Enter
 e2e_wait_for "MAIN MENU"
 
+# ---- A settings file that cannot be written: the screen says so and waits for ENTER ----
+chmod a-w "$E2E_WORK/quendar.cfg"
+e2e_type 8
+e2e_wait_for "Colours (difficulty): 3"
+e2e_keys Space  # back to one colour, then everything accepted
+e2e_wait_for "Colours (difficulty): 1"
+for setting in '"ON" colour #1: █' "Depth of starting level: 1" "Number of extra moves allowed on each level: 8" \
+               "Number of levels between extra lives: 5"; do
+    e2e_keys Enter
+    e2e_wait_for "$setting"
+done
+e2e_keys Enter
+e2e_wait_for "could not be saved"
+e2e_expect_text "Press ENTER to continue . . ."
+got=$(od -An -c "$E2E_WORK/quendar.cfg")
+[ "$got" = "$want" ] || e2e_fail "the unwritable quendar.cfg changed:$got"
+e2e_keys Enter
+e2e_wait_for "MAIN MENU"
+e2e_type 7  # the new count is in force for the run all the same
+e2e_wait_for " 1-COLOUR MODE"
+e2e_keys Enter
+e2e_wait_for "MAIN MENU"
+chmod u+w "$E2E_WORK/quendar.cfg"
+
 e2e_type 0
 e2e_wait_for "Thank you for playing."
 e2e_keys Enter
