@@ -32,7 +32,7 @@ void ShowRead(const char* lines, int count) {
 }  // namespace
 
 void Instructions() {
-    char lines[81];  // one read: up to 80 characters
+    char lines[80];  // one read: up to 80 characters, counted, not terminated
     std::int16_t linenum = 0;
     plat::clear_screen();
     // The viewer's mode drops every CR and ends the file at a Ctrl-Z, as the text-mode reader did.
@@ -45,7 +45,7 @@ void Instructions() {
         // rest. The read that meets the end of the file counts too.
         do {
             ++linenum;
-            int count = ReadLine(lines, 80, reading);
+            int count = ReadLine(lines, static_cast<int>(sizeof lines), reading);
             if (count > 0) ShowRead(lines, count);  // as read; control bytes land on the screen as glyphs
             if (linenum == 20) {
                 linenum = 2;
