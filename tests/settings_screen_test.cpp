@@ -2,7 +2,7 @@
 // SPACE and ENTER, and the settings file written (or not) at the end.
 #include <gtest/gtest.h>
 
-#include <set>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -48,7 +48,29 @@ std::vector<headless::ToneEvent> CueLog(int cue) {
     return h.tone_log();
 }
 
-TEST(SettingsScreen, FirstScreenShowsTheHeadingAndTheColourCountOnly) {
+// Every test edits the live settings; they are put back afterwards for the tests that follow.
+class SettingsScreen : public ::testing::Test {
+protected:
+    void SetUp() override { Save(); }
+    void TearDown() override { Restore(); }
+
+private:
+    void Save() {
+        for (int k = 0; k < 4; ++k) colours_[k] = lightcolour[k];
+        saved_ = {nocolours, firstlevel, GRACE, XLIFE};
+    }
+    void Restore() {
+        for (int k = 0; k < 4; ++k) lightcolour[k] = colours_[k];
+        nocolours = saved_[0];
+        firstlevel = saved_[1];
+        GRACE = saved_[2];
+        XLIFE = saved_[3];
+    }
+    std::int16_t colours_[4] = {};
+    std::array<std::int16_t, 4> saved_{};
+};
+
+TEST_F(SettingsScreen, FirstScreenShowsTheHeadingAndTheColourCountOnly) {
     Harness h;
     Set(kDefaults);
     EXPECT_EQ(h.run(PutSettings).how, Ended::KeysRanOut);
@@ -59,7 +81,7 @@ TEST(SettingsScreen, FirstScreenShowsTheHeadingAndTheColourCountOnly) {
     for (int row : {2, 4, 5, 7, 9, 11, 13, 15}) EXPECT_EQ(h.row(row), std::string(80, ' ')) << row;
 }
 
-TEST(SettingsScreen, EveryLabelAndValueAtItsPlaceOnTheWay) {
+TEST_F(SettingsScreen, EveryLabelAndValueAtItsPlaceOnTheWay) {
     Harness h;
     Set({10, 13, 15, 3, 4, 2, 12});
     h.keys(Enters(6));  // up to the levels between extra lives
@@ -81,7 +103,7 @@ TEST(SettingsScreen, EveryLabelAndValueAtItsPlaceOnTheWay) {
     EXPECT_EQ(h.colour(39, 15), 7);
 }
 
-TEST(SettingsScreen, LaterRowsStayBlankUntilTheirTurn) {
+TEST_F(SettingsScreen, LaterRowsStayBlankUntilTheirTurn) {
     Harness h;
     Set({9, 12, 14, 2, 1, 8, 5});
     h.keys(Enters(1));
@@ -108,7 +130,7 @@ struct Cycle {
     std::vector<int> after;
 };
 
-TEST(SettingsScreen, NumberCyclesAndTheirWrapValues) {
+TEST_F(SettingsScreen, NumberCyclesAndTheirWrapValues) {
     const Cycle cycles[] = {
         {"colours", 0, 23, 3, 1, {2, 3, 1, 2}},
         {"depth", 2, 26, 11, 13, {14, 15, 1, 2}},
@@ -139,7 +161,7 @@ TEST(SettingsScreen, NumberCyclesAndTheirWrapValues) {
 }
 
 // The ON colours from the defaults, each one with the others left at theirs.
-TEST(SettingsScreen, OnColourAdvanceTables) {
+TEST_F(SettingsScreen, OnColourAdvanceTables) {
     const std::vector<int> tables[3] = {
         {10, 11, 13, 15, 1, 2, 3, 4, 5, 6, 9},
         {13, 15, 1, 2, 3, 4, 5, 6, 10, 11, 12},
@@ -165,7 +187,7 @@ TEST(SettingsScreen, OnColourAdvanceTables) {
     }
 }
 
-TEST(SettingsScreen, OneColourInPlayStillSkipsTheColoursOfTheOtherSlots) {
+TEST_F(SettingsScreen, OneColourInPlayStillSkipsTheColoursOfTheOtherSlots) {
     Harness h;
     const int want[] = {10, 11, 13, 15, 1};
     for (int n = 1; n <= 5; ++n) {
@@ -178,7 +200,7 @@ TEST(SettingsScreen, OneColourInPlayStillSkipsTheColoursOfTheOtherSlots) {
 
 // The five passes give what they promise: the next colour after the old one, 1 to 15 round, that is
 // neither 7 nor 8 nor held by another slot, for every valid set of three.
-TEST(SettingsScreen, OnColourAdvanceIsTheNextFreeColourForEveryValidTriple) {
+TEST_F(SettingsScreen, OnColourAdvanceIsTheNextFreeColourForEveryValidTriple) {
     Harness h;
     std::vector<int> valid;
     for (int c = 1; c <= 15; ++c)
@@ -202,7 +224,7 @@ TEST(SettingsScreen, OnColourAdvanceIsTheNextFreeColourForEveryValidTriple) {
             }
 }
 
-TEST(SettingsScreen, RaisingTheCountOffersTheNewColoursAtOnce) {
+TEST_F(SettingsScreen, RaisingTheCountOffersTheNewColoursAtOnce) {
     Harness h;
     Set(kDefaults);
     h.keys("  \r\r\r");  // 1 -> 3, then accept colours 1 and 2
@@ -215,7 +237,7 @@ TEST(SettingsScreen, RaisingTheCountOffersTheNewColoursAtOnce) {
     EXPECT_EQ(h.row(11), std::string(80, ' '));  // still on colour 3
 }
 
-TEST(SettingsScreen, SpaceSoundsCueZeroEnterCueOneOtherKeysNothing) {
+TEST_F(SettingsScreen, SpaceSoundsCueZeroEnterCueOneOtherKeysNothing) {
     auto cue0 = CueLog(0);
     auto cue1 = CueLog(1);
     ASSERT_FALSE(cue0.empty()) << "the cues are not built yet";
@@ -265,7 +287,7 @@ TEST(SettingsScreen, SpaceSoundsCueZeroEnterCueOneOtherKeysNothing) {
 
 // A hand-edited file can leave values no SPACE would produce; the first SPACE brings each into its
 // cycle at the restart value (colours: the first free colour from 1).
-TEST(SettingsScreen, ValueOutsideItsCycleStepsToTheRestartValue) {
+TEST_F(SettingsScreen, ValueOutsideItsCycleStepsToTheRestartValue) {
     struct Case {
         const char* name;
         Values start;
@@ -308,7 +330,7 @@ TEST(SettingsScreen, ValueOutsideItsCycleStepsToTheRestartValue) {
     EXPECT_EQ(h.row(13).substr(45), "2" + std::string(34, ' '));
 }
 
-TEST(SettingsScreen, EnterOnlyRewritesTheSameFile) {
+TEST_F(SettingsScreen, EnterOnlyRewritesTheSameFile) {
     const Values kept[] = {kDefaults, {10, 13, 15, 3, 4, 2, 12}, {1, 2, 3, 2, 15, 15, 15}};
     for (const Values& v : kept) {
         Harness h;
@@ -334,7 +356,7 @@ TEST(SettingsScreen, EnterOnlyRewritesTheSameFile) {
     EXPECT_EQ(headless::read_file("quendar.cfg"), "9\r\n12\r\n14\r\n1\r\n1\r\n8\r\n5\r\n");  // 23 bytes
 }
 
-TEST(SettingsScreen, FileHoldsTheValuesLastShown) {
+TEST_F(SettingsScreen, FileHoldsTheValuesLastShown) {
     Harness h;
     Set(kDefaults);
     // count 1 -> 2; colour 1: 9 -> 10 -> 11; colour 2: 12 -> 13; depth 1 -> 3; moves 8 -> 9;
@@ -352,7 +374,7 @@ TEST(SettingsScreen, FileHoldsTheValuesLastShown) {
 
 // The settings file cannot be written: the new values hold for the run, the player is told on the
 // message line and reads it before ENTER; the old file is left as it was.
-TEST(SettingsScreen, UnwritableFileKeepsTheNewValuesAndSaysSo) {
+TEST_F(SettingsScreen, UnwritableFileKeepsTheNewValuesAndSaysSo) {
     auto set_fault = [](int which) {
         if (which == 0) plat::file_faults().fail_create = true;
         if (which == 1) plat::file_faults().fail_write_after = 4;
