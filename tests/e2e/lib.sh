@@ -27,6 +27,8 @@
 #   e2e_screen              print the screen as plain text (25 lines).
 #   e2e_screen_e            print the screen with its colour and attribute escapes (capture-pane -e).
 #   e2e_row N               print screen row N (from 1), plain.
+#   e2e_screen_has TEXT     true when TEXT is on the screen (a TEXT ending in blanks also matches
+#                           at the end of a row, whose trailing blanks the capture drops).
 #   e2e_wait_for TEXT [S]   wait up to S seconds (default 5) until TEXT is on the screen.
 #   e2e_wait_gone TEXT [S]  wait until TEXT is no longer on the screen.
 #   e2e_expect_text TEXT    fail unless TEXT is on the screen now.
@@ -100,11 +102,12 @@ set -g history-limit 0
 EOF
     # The runner records the terminal settings around the game, the game's pid (the inner shell
     # execs the game, so its pid is the game's) and exit status, then prints an end mark and stays,
-    # so that the pane keeps the state the game left behind. It runs the game as a shell with job
+    # so that the pane keeps the state the game left behind (no core file is ever written). It runs the game as a shell with job
     # control does (its own process group in the foreground); when the game stops (Ctrl-Z), the
     # runner notes it and waits for e2e_resume to bring it back with fg.
     cat > "$runner" <<EOF
 set -m
+ulimit -c 0
 cd "$E2E_WORK" || exit 99
 stty -g > "$E2E_META/stty.before"
 sh -c 'echo \$\$ > "$E2E_META/pid.tmp" && mv "$E2E_META/pid.tmp" "$E2E_META/pid" && exec "\$0"' "$E2E_BIN"
@@ -139,10 +142,24 @@ e2e_screen_e() { e2e_tmux capture-pane -p -e -t "$E2E_SESSION"; }
 
 e2e_row() { e2e_screen | sed -n "${1}p"; }
 
+# True when TEXT is on the screen. Capture drops the blanks at the end of a row, so a TEXT that ends
+# in blanks also counts when the rest of it ends a row.
+e2e_screen_has() {
+    local text=$1 screen line trimmed
+    trimmed=${text%"${text##*[! ]}"}
+    screen=$(e2e_screen)
+    [[ $screen == *"$text"* ]] && return 0
+    [ "$trimmed" != "$text" ] || return 1
+    while IFS= read -r line; do
+        [[ $line == *"$trimmed" ]] && return 0
+    done <<< "$screen"
+    return 1
+}
+
 e2e_wait_for() {
     local text=$1 limit=${2:-5} i
     for ((i = 0; i < limit * 20; i++)); do
-        e2e_screen | grep -qF -- "$text" && return 0
+        e2e_screen_has "$text" && return 0
         sleep 0.05
     done
     e2e_fail "timed out waiting for: $text"
@@ -151,13 +168,13 @@ e2e_wait_for() {
 e2e_wait_gone() {
     local text=$1 limit=${2:-5} i
     for ((i = 0; i < limit * 20; i++)); do
-        e2e_screen | grep -qF -- "$text" || return 0
+        e2e_screen_has "$text" || return 0
         sleep 0.05
     done
     e2e_fail "timed out waiting for this to go: $text"
 }
 
-e2e_expect_text() { e2e_screen | grep -qF -- "$1" || e2e_fail "not on the screen: $1"; }
+e2e_expect_text() { e2e_screen_has "$1" || e2e_fail "not on the screen: $1"; }
 
 e2e_expect_row() {
     local got

@@ -1,8 +1,8 @@
 # The real terminal: the game starts, draws in its colours on black, takes keys, ends with its status
-# and leaves the terminal as it found it, by the farewell screen, Ctrl-C, Ctrl-\, SIGTERM and
-# SIGHUP; Ctrl-Z gives the terminal back and the resume redraws whole; a window too small shows the
-# request and keeps the keys typed meanwhile; without a terminal it refuses to start and touches
-# nothing.
+# and leaves the terminal as it found it, by the farewell screen, Ctrl-C, Ctrl-\, SIGTERM, SIGHUP
+# and a crash signal; Ctrl-Z gives the terminal back and the resume redraws whole; a window too
+# small shows the request and keeps the keys typed meanwhile; without a terminal it refuses to start
+# and touches nothing.
 source "$(dirname "$0")/lib.sh"
 BIN=$1
 SRC=$2
@@ -71,6 +71,13 @@ start_at_menu
 e2e_signal HUP
 e2e_wait_exit
 e2e_expect_status 129
+e2e_expect_restored
+
+# ---- A crash signal: restored, then the signal ends the game as it would have (128 + 4) ----
+start_at_menu
+e2e_signal ILL
+e2e_wait_exit
+e2e_expect_status 132
 e2e_expect_restored
 
 # ---- Ctrl-Z: the terminal restored while stopped, the screen redrawn whole on resume ----
