@@ -45,6 +45,46 @@ e2e_wait_exit
 e2e_expect_status 1
 e2e_expect_restored
 
+# ---- Keys as the terminal sends them, seen through the line editor ----
+# File-name rules take letters and digits only: Up is 0 then 'H' (the 'H' taken), Left 0 then 'K',
+# F1 0 then ';' (refused), and Escape, Tab and an accented letter are refused; DEL is backspace.
+start_at_menu
+e2e_type 3
+e2e_wait_for "Please Enter the filename of your board:"
+e2e_type a
+e2e_keys Up F1 Escape Tab
+e2e_type "é"
+e2e_keys Left
+e2e_type b
+e2e_wait_for "aHKb"
+e2e_keys BSpace
+e2e_wait_gone "aHKb"
+e2e_wait_for "aHK"
+e2e_keys Enter
+e2e_wait_for "Please Enter the title of your board:"
+# A title takes anything: a lone Escape (after its short wait), a Tab and an accented letter are
+# stored and shown as their CP437 pictures, never acted on by the terminal.
+e2e_keys Escape
+e2e_wait_for "←"
+e2e_keys Tab
+e2e_type "é"
+e2e_wait_for "←○é"
+e2e_keys Enter
+e2e_wait_for "MOVE?"
+e2e_type a
+e2e_wait_for "LAST MOVE:  A"
+e2e_type .
+e2e_wait_for "Press ENTER to continue . . ."
+e2e_keys Enter
+e2e_wait_for "MAIN MENU"
+[ -e "$E2E_WORK/aHK.brd" ] || [ -e "$E2E_WORK/ahk.brd" ] || e2e_fail "no board file aHK.brd: $(ls "$E2E_WORK")"
+e2e_type 0
+e2e_wait_for "Thank you for playing."
+e2e_keys Enter
+e2e_wait_exit
+e2e_expect_status 1
+e2e_expect_restored
+
 # ---- Ctrl-C: status 130 ----
 start_at_menu
 e2e_keys C-c
