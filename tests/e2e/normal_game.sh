@@ -92,7 +92,7 @@ done
 e2e_wait_for "While you are no longer competing, you have established yourself . . ." 5
 e2e_wait_for "as one of the greatest of all time!!!!" 5
 e2e_wait_for "You are #9 on the top ten list!!!" 5
-e2e_wait_for "Please enter your name, oh worthy one: " 5
+e2e_wait_for "Please enter your name, oh worthy one:" 5
 e2e_type "Tess T. Er"
 e2e_wait_for "Please enter your name, oh worthy one: Tess T. Er"
 e2e_keys Enter
@@ -108,13 +108,15 @@ e2e_wait_for "MAIN MENU"
 e2e_type 7
 e2e_wait_for "HIGH SCORES FOR"
 e2e_expect_text " 1-COLOUR MODE"
-e2e_expect_row 3 " The Champ                10   45"
+e2e_expect_row 3 " The Champ                10   45                           1-COLOUR MODE"
 e2e_expect_row 20 "                                          8   The Champ                3    10"
 e2e_expect_row 21 "                                          9   Tess T. Er               2    8"
 e2e_expect_row 22 "                                          10  The Champ                2    5"
 e2e_keys Enter
 e2e_wait_for "MAIN MENU"
 e2e_type 0
+e2e_wait_for "Thank you for playing."
+e2e_keys Enter
 e2e_wait_exit 5
 e2e_expect_status 1
 e2e_expect_restored
