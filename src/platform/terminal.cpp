@@ -110,7 +110,8 @@ void route(int sig, void (*handler)(int)) {
     sigaction(sig, &action, nullptr);
 }
 
-void enter_raw() {
+// The game's terminal modes: raw input with signals kept, raw output.
+void apply_raw_modes() {
     termios raw = g_saved;
     raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
     raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
@@ -120,6 +121,10 @@ void enter_raw() {
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     tcsetattr(kIn, TCSANOW, &raw);
+}
+
+void enter_raw() {
+    apply_raw_modes();
     g_raw = 1;
     ssize_t ignored = write(kOut, kEnter, sizeof kEnter - 1);
     (void)ignored;
@@ -343,7 +348,7 @@ private:
     }
 
     void handle_signals() {
-        bool stop = false, redraw = false;
+        bool stop = false, redraw = false, resumed = false;
         int end_with = 0;
         unsigned char bytes[64];
         ssize_t n;
@@ -352,15 +357,19 @@ private:
                 int sig = bytes[i];
                 if (sig == SIGTSTP)
                     stop = true;
-                else if (sig == SIGWINCH || sig == SIGCONT)
+                else if (sig == SIGWINCH)
                     redraw = true;
+                else if (sig == SIGCONT)
+                    resumed = true;
                 else if (end_with == 0)
                     end_with = sig == SIGINT ? kStatusInterrupt : 128 + sig;
             }
         }
         if (end_with != 0) finish(*this, end_with);
         if (stop) suspend();
-        if (stop || redraw) {
+        // Stopped from outside (SIGSTOP) and continued: the shell may have set its own modes meanwhile.
+        if (resumed && g_raw) apply_raw_modes();
+        if (stop || redraw || resumed) {
             measure();
             renderer_.forget();
             request_shown_ = false;

@@ -137,6 +137,29 @@ e2e_wait_exit
 e2e_expect_status 1
 e2e_expect_restored
 
+# ---- Stopped from outside and continued: modes set again, the screen redrawn whole ----
+start_at_menu
+e2e_signal STOP
+e2e_wait_stopped
+stty -F "$(e2e_tmux display -p -t game '#{pane_tty}')" sane  # as a shell would leave the terminal
+e2e_tmux send-keys -t game -R \; clear-history  # forget what is on the pane
+e2e_resume
+e2e_wait_for "MAIN MENU"
+e2e_type 7  # one key, no ENTER: taken at once only in the game's own modes
+e2e_wait_for "1-COLOUR MODE"
+e2e_keys Enter
+e2e_wait_for "MAIN MENU"
+e2e_type 0
+e2e_wait_for "Thank you for playing."
+e2e_keys Enter
+e2e_wait_exit
+e2e_expect_status 1
+# The runner puts back the modes it had when it continued the game (the ones set above), so only
+# the screen and the cursor are the game's to restore here.
+e2e_wait_for "@@E2E-END@@"
+[ "$(e2e_tmux display -p -t game '#{alternate_on} #{cursor_flag}')" = "0 1" ] ||
+    e2e_fail "terminal not restored after a stop from outside"
+
 # ---- A window one row short: the request, keys kept meanwhile, a whole redraw when it fits ----
 e2e_cleanup
 e2e_init "$BIN" "$SRC"
