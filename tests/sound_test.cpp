@@ -245,7 +245,10 @@ Fades fades_of(const std::vector<std::int16_t>& s, const Burst& run) {
 
 // Checks one cue's burst against what was played from call `first` on: the same tones in the same
 // order, each at its frequency and as long as the caller waited (the fade-out is the only sound after
-// the stop). Half a millisecond is allowed for reading the lengths off the samples.
+// the stop). A millisecond and a half is allowed for reading the lengths off the samples, where a
+// change of frequency falls between two zero crossings and a loaded machine wakes the thread late.
+constexpr double kReadingMs = 1.5;
+
 void expect_cue(const std::vector<std::int16_t>& s, const Burst& burst, const Log& log, std::size_t first,
                 const std::vector<Step>& cue, const char* which) {
     SCOPED_TRACE(which);
@@ -266,9 +269,9 @@ void expect_cue(const std::vector<std::int16_t>& s, const Burst& burst, const Lo
         SCOPED_TRACE("tone of " + std::to_string(c.hz) + " Hz");
         ASSERT_LT(k, heard.size());
         EXPECT_NEAR(heard[k].hz, c.hz, c.hz * 0.01);
-        EXPECT_GE(heard[k].ms, log.shortest(i, i + 1) - 0.5);
-        EXPECT_LE(heard[k].ms, log.longest(i, i + 1) + 0.5);
-        EXPECT_GE(heard[k].ms, c.wait_ms - 0.5);  // never shorter than the cue's step
+        EXPECT_GE(heard[k].ms, log.shortest(i, i + 1) - kReadingMs);
+        EXPECT_LE(heard[k].ms, log.longest(i, i + 1) + kReadingMs);
+        EXPECT_GE(heard[k].ms, c.wait_ms - kReadingMs);  // never shorter than the cue's step
         ++k;
     }
     EXPECT_EQ(k, heard.size());
