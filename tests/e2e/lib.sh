@@ -37,7 +37,7 @@
 #   e2e_signal SIG          send signal SIG (TERM, HUP, INT, ...) to the game process.
 #   e2e_resize COLS ROWS    resize the terminal window.
 #   e2e_running             true while the game process is still alive.
-#   e2e_wait_stopped [S]    wait until the game has stopped itself (after e2e_keys C-z).
+#   e2e_wait_stopped [S]    wait until the game is stopped (after e2e_keys C-z or e2e_signal STOP).
 #   e2e_expect_restored_while_stopped  fail unless, while stopped, the terminal is on its main
 #                           screen with the cursor shown and the termios settings of before.
 #   e2e_resume              continue the stopped game in the foreground, as a shell's fg does.
@@ -51,6 +51,9 @@
 #   e2e_fail MESSAGE        print MESSAGE and the screen, end the test with status 1.
 #   e2e_pass                print a success line and end the test with status 0.
 #   e2e_cleanup             kill the tmux server and remove the scratch area (runs on exit by itself).
+#   e2e_tmux ARG...         any tmux command on the test's own server (session name: game).
+#
+# Several games in one script: e2e_cleanup, then e2e_init "$@" again before the next e2e_start.
 #
 # Variables: E2E_BIN, E2E_SRC, E2E_WORK (game's cwd), E2E_META, E2E_SOCK (tmux -L name).
 
