@@ -130,8 +130,11 @@ void enter_raw() {
     (void)ignored;
 }
 
+// Whole milliseconds from one moment to another, a part of one counting as one, so that no wait
+// ends early.
 long ms_between(Clock::time_point from, Clock::time_point to) {
-    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count());
+    auto us = std::chrono::duration_cast<std::chrono::microseconds>(to - from).count();
+    return static_cast<long>(us > 0 ? (us + 999) / 1000 : us / 1000);
 }
 
 // The text asking for a larger window: the first variant that fits in cols x rows.
