@@ -99,6 +99,10 @@ bool InitSettings() {
     firstlevel = kDefaultFirstlevel;
     GRACE = kDefaultGrace;
     XLIFE = kDefaultXlife;
+    return SaveSettings();
+}
+
+bool SaveSettings() {
     reading = plat::file_open(kSettingsFile, "w");
     if (reading == nullptr) return false;
     plat::file_printf(reading, "%d\n%d\n%d\n%d\n%d\n%d\n%d\n", lightcolour[1], lightcolour[2], lightcolour[3],

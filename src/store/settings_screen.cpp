@@ -87,18 +87,6 @@ void StepColour(int i) {
     Tune(1);
 }
 
-// Writes the seven values through the shared handle; false when the file did not reach the disk whole
-// (the old file, if any, is then left as it was).
-bool SaveSettings() {
-    reading = plat::file_open("quendar.cfg", "w");
-    if (reading == nullptr) return false;
-    plat::file_printf(reading, "%d\n%d\n%d\n%d\n%d\n%d\n%d\n", lightcolour[1], lightcolour[2], lightcolour[3],
-                      nocolours, firstlevel, GRACE, XLIFE);
-    bool saved = plat::file_close(reading);
-    reading = nullptr;
-    return saved;
-}
-
 }  // namespace
 
 void PutSettings() {
