@@ -1,7 +1,10 @@
 // Text files with the old text-mode semantics, over POSIX stdio in binary mode: "\n" written as CR LF,
 // CR LF read as "\n", byte offsets as on disk, names matched without regard to case. A file opened
 // with "w" is written to a temporary file beside it and renamed over the old one only when all of it
-// has reached the disk, so a failed write or a kill leaves the old file whole.
+// has reached the disk, so a failed write or a kill leaves the old file whole. A file opened with "r+"
+// is updated in place (board files rely on their fixed offsets); its old bytes are kept from the first
+// write on, and when anything of the update fails they are put back, so a failed update leaves the
+// file as it was.
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
@@ -30,6 +33,9 @@ struct File {
     bool eof = false;
     bool failed = false;    // something written did not reach the file
     bool last_was_read = false;
+    long size = 0;          // bytes the file holds on disk, for the full-disk fault
+    bool kept = false;      // Update only: original holds the file as it was before the first write
+    std::string original;
 };
 
 namespace {
@@ -78,8 +84,44 @@ void sync_directory(const std::string& path) {
     }
 }
 
+// The whole of a file as it is on disk now; false when it cannot be read.
+bool read_whole(const std::string& path, std::string* bytes) {
+    int fd = open(path.c_str(), O_RDONLY);
+    if (fd < 0) return false;
+    bytes->clear();
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0) bytes->append(buffer, static_cast<std::size_t>(n));
+    close(fd);
+    return n == 0;
+}
+
+// Puts back the bytes an update had changed: the old contents at their offsets and the old length.
+// The injected faults stand for the failing write and do not hold here; writing old bytes over their
+// own places needs no new room on a full disk.
+void put_back(File* file) {
+    int fd = open(file->path.c_str(), O_WRONLY);
+    if (fd < 0) return;
+    std::size_t done = 0;
+    while (done < file->original.size()) {
+        ssize_t n = pwrite(fd, file->original.data() + done, file->original.size() - done,
+                           static_cast<off_t>(done));
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    if (ftruncate(fd, static_cast<off_t>(file->original.size())) == 0) fsync(fd);
+    close(fd);
+}
+
 void raw_write(File* file, const char* bytes, std::size_t count) {
     if (file->failed || file->stream == nullptr) return;
+    if (file->kind == File::Kind::Update && !file->kept) {
+        if (!read_whole(file->path, &file->original)) {
+            file->failed = true;  // without the old bytes a failed update could not be undone
+            return;
+        }
+        file->kept = true;
+    }
     if (file->kind == File::Kind::Update && file->last_was_read) std::fseek(file->stream, 0, SEEK_CUR);
     file->last_was_read = false;
     long limit = file_faults().fail_write_after;
@@ -88,7 +130,19 @@ void raw_write(File* file, const char* bytes, std::size_t count) {
         allowed = static_cast<std::size_t>(std::max(0L, limit - g_bytes_written));
         file->failed = true;
     }
+    long position = std::ftell(file->stream);
+    long& room = file_faults().disk_free;
+    if (room >= 0 && position >= 0) {
+        long growth = std::max(0L, position + static_cast<long>(allowed) - file->size);
+        if (growth > room) {
+            allowed -= static_cast<std::size_t>(growth - room);
+            growth = room;
+            file->failed = true;
+        }
+        room -= growth;
+    }
     if (std::fwrite(bytes, 1, allowed, file->stream) != allowed) file->failed = true;
+    if (position >= 0) file->size = std::max(file->size, position + static_cast<long>(allowed));
     g_bytes_written += static_cast<long>(allowed);
 }
 
@@ -144,6 +198,8 @@ File* file_open(const char* name, const char* mode) {
         delete file;
         return nullptr;
     }
+    struct stat info {};
+    if (fstat(fileno(file->stream), &info) == 0) file->size = static_cast<long>(info.st_size);
     g_bytes_written = 0;
     open_files().insert(file);
     return file;
@@ -234,6 +290,7 @@ bool file_close(File* file) {
     }
     if (std::fclose(file->stream) != 0) ok = false;
     file->stream = nullptr;
+    if (file->kind == File::Kind::Update && !ok && file->kept) put_back(file);
     if (file->kind == File::Kind::Write) {
         if (ok && (file_faults().fail_rename || std::rename(file->temp_path.c_str(), file->path.c_str()) != 0))
             ok = false;

@@ -9,6 +9,9 @@ struct FileFaults {
     long fail_write_after = -1;     // writes fail once this many bytes have gone out (-1: never)
     bool fail_rename = false;       // the final rename of a replaced file fails
     bool fail_sync = false;         // flushing to the disk fails
+    long disk_free = -1;            // bytes the disk can still take (-1: no limit). Writing over bytes a
+                                    // file already has costs nothing; growing a file takes from this, and
+                                    // a write that finds it spent stops short, as on a full disk
 };
 
 FileFaults& file_faults();

@@ -1,0 +1,338 @@
+// Saving under faults, through the game itself: for every file the game writes, each way a write can
+// fail (the write stops after k bytes, the disk is full, the file cannot be created, the file is
+// read-only, the rename fails, the flush to disk fails) leaves the old file byte for byte and no
+// temporary file behind, the game goes on to the menu and ends normally, and the player is told
+// where the screen that saves says so. Each case is one whole session from the title screen to the
+// farewell.
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/files.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "shell/shell.h"
+#include "store/settings.h"
+
+namespace {
+
+using headless::read_file;
+using headless::write_file;
+
+// A back end that keeps what the player saw: the message rows and the prompt row at every moment the
+// game waits (for a key or for time). The harness underneath gives the fresh directory.
+class Witness final : public plat::Backend {
+public:
+    struct Ran {
+        bool exited = false;  // the process ended through the game's own end
+        int status = 0;
+    };
+
+    explicit Witness(std::string keys) : keys_(std::move(keys)) { plat::install_backend(this); }
+    ~Witness() override { plat::install_backend(nullptr); }
+
+    Ran run(const std::function<void()>& body) {
+        Ran ran;
+        try {
+            body();
+        } catch (const Exit& e) {
+            ran = {true, e.status};
+        } catch (const Out&) {
+        }
+        plat::close_all_files();
+        return ran;
+    }
+
+    bool saw(const std::string& text) const {
+        return std::any_of(seen_.begin(), seen_.end(),
+                           [&](const std::string& rows) { return rows.find(text) != std::string::npos; });
+    }
+
+    int read_key() override {
+        look();
+        if (next_ >= keys_.size()) throw Out{};
+        return static_cast<unsigned char>(keys_[next_++]);
+    }
+    bool key_waiting() override { return false; }
+    void tone(int) override {}
+    void tone_off() override {}
+    void wait_ms(int) override { look(); }
+    long clock_seconds() override { return 1'000'000; }
+    [[noreturn]] void end_process(int status) override { throw Exit{status}; }
+
+private:
+    struct Exit {
+        int status;
+    };
+    struct Out {};
+
+    void look() {
+        std::string rows;
+        for (int row = 21; row <= 25; ++row) rows += screen().row_text(row) + "|";
+        if (seen_.empty() || seen_.back() != rows) seen_.push_back(rows);
+    }
+
+    std::string keys_;
+    std::size_t next_ = 0;
+    std::vector<std::string> seen_;
+};
+
+std::set<std::string> entries() {
+    std::set<std::string> names;
+    if (DIR* dir = opendir(".")) {
+        while (dirent* e = readdir(dir)) {
+            std::string name = e->d_name;
+            if (name != "." && name != "..") names.insert(name);
+        }
+        closedir(dir);
+    }
+    return names;
+}
+
+const char kDefaultSettings[] = "9\r\n12\r\n14\r\n1\r\n1\r\n8\r\n5\r\n";
+
+// A high-score table as the file holds it: levels 10 down to 1, the scores given by score(k).
+std::string Table(const std::vector<std::string>& names, const std::function<int(int)>& score) {
+    std::string s;
+    for (int k = 0; k < 10; ++k)
+        s += names[static_cast<std::size_t>(k)] + "\r\n" + std::to_string(10 - k) + "\r\n" +
+             std::to_string(score(k)) + "\r\n";
+    return s;
+}
+// The players' table: 90 down to 10, and a last entry that a game quit at once (score 0) beats.
+std::string Players(const std::vector<std::string>& names, int last) {
+    return Table(names, [last](int k) { return k == 9 ? last : 90 - 10 * k; });
+}
+const std::vector<std::string> kChamps(10, "The Champ");
+const std::vector<std::string> kOldNames = {"Ann", "Bea", "Cid", "Dot", "Eve", "Fay", "Gus", "Hal", "Ida", "Jan"};
+const std::vector<std::string> kNewNames = {"Ann", "Bea", "Cid", "Dot", "Eve", "Fay", "Gus", "Hal", "Ida", "Zed"};
+
+// One file the game writes, and the session that writes it.
+struct Target {
+    const char* what;
+    const char* file;                 // the file written
+    std::optional<std::string> old;   // what it holds before (none: it does not exist)
+    bool settings_file;               // a quendar.cfg of the defaults is there too (start-up only reads it)
+    std::string keys;                 // the whole session, title to farewell
+    std::string saved;                // the file after a session without faults
+    long written;                     // bytes the save writes (for the fault after k bytes)
+    const char* told;                 // what the player reads when the save fails (null: nothing)
+    bool in_place;                    // updated in place through "r+" rather than replaced
+    // When the file cannot be opened for updating at all (an in-place update only): the session and
+    // what the player reads then.
+    std::string refused_keys = {};
+    const char* refused_told = nullptr;
+};
+
+const std::vector<Target>& Targets() {
+    static const std::vector<Target> targets = {
+        {"settings written at start-up", "quendar.cfg", std::nullopt, false,
+         "\r0\r", kDefaultSettings, 23, nullptr, false},
+        {"settings screen", "quendar.cfg", "9\r\n12\r\n14\r\n2\r\n3\r\n4\r\n6\r\n", false,
+         "\r8 \r\r\r\r\r\r\r\r0\r", "9\r\n12\r\n14\r\n3\r\n3\r\n4\r\n6\r\n", 23,
+         "The settings could not be saved to quendar.cfg; they hold until you quit.", false},
+        {"top-ten screen creating its table", "highsco1.sav", std::nullopt, true,
+         "\r7\r0\r", Table(kChamps, [](int k) { return (9 - k) * 5; }), 179, nullptr, false},
+        {"game over saving the table", "highsco1.sav", Players(kOldNames, -1), true,
+         "\r1.Zed\r\r0\r", Players(kNewNames, 0), static_cast<long>(Players(kNewNames, 0).size()),
+         "The top ten list could not be saved . . .", false},
+        {"designer writing a new board over an old one", "cross.brd", std::string("Old\r\n11B 100\r\n\r\n"), true,
+         "\r3cross\rCross\ra0a.\r0\r", "Cross\r\n11A[A 100\r\n\r\n", 20,
+         "The board was NOT saved: cross.brd could not be written.", false},
+        {"saved-board play writing its record in place", "cross.brd", std::string("Cross\r\n11A[A 100\r\n\r\n"), true,
+         "\r5cross\ra0aBob\r\r0\r", "Cross\r\n11A[A 3    Bob                 ", 30,
+         "Your record could NOT be saved: cross.brd could not be written.", true,
+         "\r5cross\rn\r0\r", "That is not a valid filename.  Try Again? (y/n)"},
+    };
+    return targets;
+}
+
+// One way for the save to fail, set up against a target.
+struct Fault {
+    std::string what;
+    std::function<bool(const Target&)> applies;  // the fault can meet this target's save
+    std::function<void(const Target&)> arm;      // after the fixtures are written
+    bool refuses_open = false;                   // an in-place update cannot even open the file
+    bool harmless_in_place = false;              // an in-place update has no such step: it succeeds
+};
+
+std::vector<Fault> Faults() {
+    auto always = [](const Target&) { return true; };
+    std::vector<Fault> faults;
+    // k bytes of the save reach the file, then writing fails; k from none to all but the last.
+    const char* when[] = {"before the first byte", "after 1 byte", "halfway", "before the last byte"};
+    for (int step = 0; step < 4; ++step) {
+        faults.push_back({std::string("write fails ") + when[step], always,
+                          [step](const Target& t) {
+                              long k = step == 0 ? 0 : step == 1 ? 1 : step == 2 ? t.written / 2 : t.written - 1;
+                              plat::file_faults().fail_write_after = k;
+                          }});
+    }
+    faults.push_back({"disk full", always, [](const Target&) { plat::file_faults().disk_free = 0; }});
+    faults.push_back({"disk fills up during the save", always,
+                      [](const Target& t) { plat::file_faults().disk_free = t.written / 3; }});
+    faults.push_back({"file cannot be created", always, [](const Target&) { plat::file_faults().fail_create = true; },
+                      true});
+    faults.push_back({"read-only file", [](const Target& t) { return t.old.has_value(); },
+                      [](const Target& t) { chmod(t.file, 0444); }, true});
+    faults.push_back({"rename fails", always, [](const Target&) { plat::file_faults().fail_rename = true; }, false,
+                      true});
+    faults.push_back({"flush to disk fails", always, [](const Target&) { plat::file_faults().fail_sync = true; }});
+    return faults;
+}
+
+struct Outcome {
+    Witness::Ran ran;
+    bool told = false;
+    bool refused = false;
+    std::string after;
+    bool exists = false;
+    std::set<std::string> files;
+    std::set<std::string> expected_files;
+};
+
+// One session against one target, with an optional fault armed before the title screen.
+Outcome Session(const Target& t, const Fault* fault) {
+    headless::Harness dir;
+    std::set<std::string> fixtures;
+    if (t.settings_file) {
+        write_file("quendar.cfg", kDefaultSettings);
+        fixtures.insert("quendar.cfg");
+    }
+    if (t.old) {
+        write_file(t.file, *t.old);
+        fixtures.insert(t.file);
+    }
+    if (fault != nullptr) fault->arm(t);
+    bool refused = fault != nullptr && fault->refuses_open && t.in_place;
+    Witness w(refused ? t.refused_keys : t.keys);
+    Outcome o;
+    o.refused = refused;
+    o.ran = w.run([] { QuendarMain(); });
+    const char* told = refused ? t.refused_told : t.told;
+    o.told = told != nullptr && w.saw(told);
+    o.exists = headless::file_exists(t.file);
+    o.after = read_file(t.file);
+    o.files = entries();
+    o.expected_files = fixtures;
+    plat::file_faults() = {};
+    chmod(t.file, 0644);
+    return o;
+}
+
+TEST(Reliability, EverySaveWithoutFaultsWritesItsFile) {
+    for (const Target& t : Targets()) {
+        SCOPED_TRACE(t.what);
+        Outcome o = Session(t, nullptr);
+        EXPECT_TRUE(o.ran.exited);
+        EXPECT_EQ(o.ran.status, 1);
+        EXPECT_EQ(o.after, t.saved);
+        if (!t.in_place) {
+            EXPECT_EQ(static_cast<long>(t.saved.size()), t.written);
+        }
+        EXPECT_FALSE(o.told) << "a failure was reported for a save that worked";
+        std::set<std::string> want = o.expected_files;
+        want.insert(t.file);
+        EXPECT_EQ(o.files, want);
+    }
+}
+
+TEST(Reliability, AFailedSaveKeepsTheOldFileAndTheGameGoesOn) {
+    for (const Target& t : Targets()) {
+        for (const Fault& f : Faults()) {
+            if (!f.applies(t)) continue;
+            SCOPED_TRACE(std::string(t.what) + ", " + f.what);
+            Outcome o = Session(t, &f);
+            EXPECT_TRUE(o.ran.exited) << "the session did not reach the farewell";
+            EXPECT_EQ(o.ran.status, 1);
+            if (t.in_place && f.harmless_in_place) {
+                EXPECT_EQ(o.after, t.saved);  // no rename in an update in place: the record is saved
+                continue;
+            }
+            if (t.old) {
+                EXPECT_EQ(o.after, *t.old);
+            } else {
+                EXPECT_FALSE(o.exists);
+            }
+            EXPECT_EQ(o.files, o.expected_files) << "a temporary or partial file was left behind";
+            if (t.told != nullptr || o.refused) {
+                EXPECT_TRUE(o.told) << "the player was not told";
+            }
+        }
+    }
+}
+
+// The settings chosen on the screen stay in effect for the run when they could not be saved, and
+// start-up with an unwritable folder plays with the defaults.
+TEST(Reliability, UnsavedSettingsStayInEffect) {
+    {
+        headless::Harness h;
+        write_file("quendar.cfg", "9\r\n12\r\n14\r\n2\r\n3\r\n4\r\n6\r\n");
+        plat::file_faults().fail_write_after = 5;
+        h.keys("\r8 \r\r\r\r\r\r\r\r");
+        h.run([] { QuendarMain(); });
+        EXPECT_EQ(nocolours, 3);
+        EXPECT_EQ(firstlevel, 3);
+        EXPECT_EQ(read_file("quendar.cfg"), "9\r\n12\r\n14\r\n2\r\n3\r\n4\r\n6\r\n");
+    }
+    {
+        headless::Harness h;
+        plat::file_faults().fail_create = true;
+        h.keys("\r");
+        h.run([] { QuendarMain(); });
+        EXPECT_EQ(nocolours, 1);
+        EXPECT_EQ(lightcolour[1], 9);
+        EXPECT_EQ(GRACE, 8);
+        EXPECT_EQ(h.row(1).substr(34, 9), "MAIN MENU");
+    }
+}
+
+// While a replacement is being written the old file is whole and the new bytes go to a temporary
+// file beside it, so a kill at that moment loses nothing; a failed update in place is undone and
+// keeps the file's mode.
+TEST(Reliability, FileLayerKeepsTheOldBytesUntilTheNewOnesAreWhole) {
+    headless::Harness h;
+    write_file("quendar.cfg", "old\r\n");
+    plat::File* f = plat::file_open("quendar.cfg", "w");
+    ASSERT_NE(f, nullptr);
+    plat::file_puts("new contents\n", f);
+    std::set<std::string> during = entries();
+    EXPECT_EQ(during.size(), 2u);
+    EXPECT_EQ(read_file("quendar.cfg"), "old\r\n");
+    EXPECT_TRUE(plat::file_close(f));
+    EXPECT_EQ(read_file("quendar.cfg"), "new contents\r\n");
+    EXPECT_EQ(entries(), std::set<std::string>{"quendar.cfg"});
+
+    write_file("b.brd", "0123456789");
+    chmod("b.brd", 0640);
+    plat::file_faults().disk_free = 2;
+    f = plat::file_open("b.brd", "r+");
+    ASSERT_NE(f, nullptr);
+    plat::file_seek(f, 6);
+    plat::file_puts("abcdefgh", f);  // overwrites 6-9 and needs 4 bytes more than the disk has
+    EXPECT_FALSE(plat::file_close(f));
+    EXPECT_EQ(read_file("b.brd"), "0123456789");
+    struct stat info {};
+    ASSERT_EQ(stat("b.brd", &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+
+    plat::file_faults() = {};
+    plat::file_faults().disk_free = 0;  // overwriting bytes the file has needs no room
+    f = plat::file_open("b.brd", "r+");
+    ASSERT_NE(f, nullptr);
+    plat::file_seek(f, 2);
+    plat::file_puts("xy", f);
+    EXPECT_TRUE(plat::file_close(f));
+    EXPECT_EQ(read_file("b.brd"), "01xy456789");
+}
+
+}  // namespace
