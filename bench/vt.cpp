@@ -1,0 +1,384 @@
+// The benchmark's terminal emulator: cursor movement, erasing, inserting and deleting, scrolling
+// regions, SGR colours and blink, the cursor's visibility, UTF-8 text with the deferred wrap of the
+// last column. Anything else is counted as unknown so that a test can insist on none.
+#include "vt.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/cp437.h"
+
+namespace bench {
+
+namespace {
+
+// ANSI colour index (0-7) to the PC colour with the same look.
+constexpr int kPcOfAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+bool is_blank(char32_t ch) { return ch == U' ' || ch == 0 || ch == 0xA0; }
+
+}  // namespace
+
+void Vt::reset() {
+    for (auto& row : cells_) row.fill(Cell{});
+    col_ = row_ = 1;
+    pending_wrap_ = false;
+    cursor_visible_ = true;
+    fg_ = -1;
+    blink_ = false;
+    top_ = 1;
+    bottom_ = kRows;
+    state_ = State::Ground;
+    params_.clear();
+    utf8_left_ = 0;
+}
+
+std::string Vt::row_text(int row) const {
+    std::string s;
+    for (const Cell& c : cells_[row - 1]) s += c.ch < 128 ? static_cast<char>(c.ch) : '?';
+    return s;
+}
+
+int Vt::param(std::size_t i, int fallback) const {
+    std::size_t start = 0;
+    std::string p = params_;
+    if (!p.empty() && (p[0] == '?' || p[0] == '>' || p[0] == '!' || p[0] == '=')) p.erase(0, 1);
+    for (std::size_t k = 0; k < i; ++k) {
+        start = p.find(';', start);
+        if (start == std::string::npos) return fallback;
+        ++start;
+    }
+    std::size_t end = p.find(';', start);
+    std::string field = p.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (field.empty()) return fallback;
+    return std::atoi(field.c_str());
+}
+
+void Vt::erase(int row, int from, int to) {
+    for (int c = std::max(from, 1); c <= std::min(to, kCols); ++c) cells_[row - 1][c - 1] = Cell{};
+}
+
+void Vt::scroll_up(int top, int bottom, int n) {
+    for (int k = 0; k < n; ++k) {
+        for (int r = top; r < bottom; ++r) cells_[r - 1] = cells_[r];
+        cells_[bottom - 1].fill(Cell{});
+    }
+}
+
+void Vt::scroll_down(int top, int bottom, int n) {
+    for (int k = 0; k < n; ++k) {
+        for (int r = bottom; r > top; --r) cells_[r - 1] = cells_[r - 2];
+        cells_[top - 1].fill(Cell{});
+    }
+}
+
+void Vt::line_feed() {
+    if (row_ == bottom_)
+        scroll_up(top_, bottom_, 1);
+    else if (row_ < kRows)
+        ++row_;
+}
+
+void Vt::put(char32_t ch) {
+    if (pending_wrap_) {
+        col_ = 1;
+        line_feed();
+        pending_wrap_ = false;
+    }
+    cells_[row_ - 1][col_ - 1] = Cell{ch, fg_, blink_};
+    last_ = ch;
+    if (col_ == kCols)
+        pending_wrap_ = true;
+    else
+        ++col_;
+}
+
+void Vt::sgr() {
+    std::vector<int> ps;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t end = params_.find(';', start);
+        std::string field = params_.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        ps.push_back(field.empty() ? 0 : std::atoi(field.c_str()));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    for (std::size_t i = 0; i < ps.size(); ++i) {
+        int p = ps[i];
+        if (p == 0) {
+            fg_ = -1;
+            blink_ = false;
+        } else if (p == 5) {
+            blink_ = true;
+        } else if (p == 25) {
+            blink_ = false;
+        } else if (p >= 30 && p <= 37) {
+            fg_ = kPcOfAnsi[p - 30];
+        } else if (p >= 90 && p <= 97) {
+            fg_ = kPcOfAnsi[p - 90] + 8;
+        } else if (p == 39) {
+            fg_ = -1;
+        } else if (p == 38 && i + 2 < ps.size() && ps[i + 1] == 5) {
+            int n = ps[i + 2];
+            fg_ = n < 8 ? kPcOfAnsi[n] : n < 16 ? kPcOfAnsi[n - 8] + 8 : -1;
+            i += 2;
+        } else if (p == 48 && i + 2 < ps.size() && ps[i + 1] == 5) {
+            i += 2;
+        } else if ((p >= 40 && p <= 47) || p == 49 || (p >= 100 && p <= 107) || p == 22 || p == 27 || p == 24 ||
+                   p == 23 || p == 28 || p == 29) {
+            // backgrounds and attributes that do not change how a cell is compared here
+        } else {
+            ++unknown_;
+        }
+    }
+}
+
+void Vt::csi(char final) {
+    bool priv = !params_.empty() && params_[0] == '?';
+    bool other = !params_.empty() && (params_[0] == '>' || params_[0] == '!' || params_[0] == '=');
+    int n = std::max(param(0, 1), 1);
+    if (final != 'm' && final != 'b') pending_wrap_ = false;
+    if (priv) {
+        if (final == 'h' || final == 'l') {
+            int mode = param(0, 0);
+            if (mode == 25) cursor_visible_ = final == 'h';
+            else if (mode == 1049 || mode == 47 || mode == 1047) {
+                if (final == 'h') {
+                    for (auto& row : cells_) row.fill(Cell{});
+                }
+            }
+            // other private modes (keypad, blinking cursor, ...) change nothing on the grid
+        } else {
+            ++unknown_;
+        }
+        return;
+    }
+    if (other) {
+        if (final == 'p') {  // soft reset
+            top_ = 1;
+            bottom_ = kRows;
+            fg_ = -1;
+            blink_ = false;
+            cursor_visible_ = true;
+        } else {
+            ++unknown_;
+        }
+        return;
+    }
+    switch (final) {
+    case 'H':
+    case 'f':
+        row_ = std::clamp(param(0, 1), 1, kRows);
+        col_ = std::clamp(param(1, 1), 1, kCols);
+        break;
+    case 'A': row_ = std::max(row_ - n, row_ >= top_ ? top_ : 1); break;
+    case 'B': row_ = std::min(row_ + n, row_ <= bottom_ ? bottom_ : kRows); break;
+    case 'C': col_ = std::min(col_ + n, kCols); break;
+    case 'D': col_ = std::max(col_ - n, 1); break;
+    case 'E': row_ = std::min(row_ + n, kRows); col_ = 1; break;
+    case 'F': row_ = std::max(row_ - n, 1); col_ = 1; break;
+    case 'G':
+    case '`': col_ = std::clamp(param(0, 1), 1, kCols); break;
+    case 'd': row_ = std::clamp(param(0, 1), 1, kRows); break;
+    case 'J': {
+        int what = param(0, 0);
+        if (what == 0) {
+            erase(row_, col_, kCols);
+            for (int r = row_ + 1; r <= kRows; ++r) erase(r, 1, kCols);
+        } else if (what == 1) {
+            for (int r = 1; r < row_; ++r) erase(r, 1, kCols);
+            erase(row_, 1, col_);
+        } else {
+            for (int r = 1; r <= kRows; ++r) erase(r, 1, kCols);
+        }
+        break;
+    }
+    case 'K': {
+        int what = param(0, 0);
+        if (what == 0) erase(row_, col_, kCols);
+        else if (what == 1) erase(row_, 1, col_);
+        else erase(row_, 1, kCols);
+        break;
+    }
+    case 'X': erase(row_, col_, col_ + n - 1); break;
+    case '@': {
+        auto& row = cells_[row_ - 1];
+        for (int c = kCols; c >= col_; --c) row[c - 1] = c - n >= col_ ? row[c - n - 1] : Cell{};
+        break;
+    }
+    case 'P': {
+        auto& row = cells_[row_ - 1];
+        for (int c = col_; c <= kCols; ++c) row[c - 1] = c + n <= kCols ? row[c + n - 1] : Cell{};
+        break;
+    }
+    case 'L':
+        if (row_ >= top_ && row_ <= bottom_) scroll_down(row_, bottom_, n);
+        col_ = 1;
+        break;
+    case 'M':
+        if (row_ >= top_ && row_ <= bottom_) scroll_up(row_, bottom_, n);
+        col_ = 1;
+        break;
+    case 'S': scroll_up(top_, bottom_, n); break;
+    case 'T': scroll_down(top_, bottom_, n); break;
+    case 'r':
+        top_ = std::clamp(param(0, 1), 1, kRows);
+        bottom_ = std::clamp(param(1, kRows), 1, kRows);
+        if (top_ >= bottom_) {
+            top_ = 1;
+            bottom_ = kRows;
+        }
+        row_ = col_ = 1;
+        break;
+    case 'm': sgr(); break;
+    case 'b':
+        for (int k = 0; k < n; ++k) put(last_);
+        break;
+    case 's':
+        saved_col_ = col_;
+        saved_row_ = row_;
+        break;
+    case 'u':
+        col_ = saved_col_;
+        row_ = saved_row_;
+        break;
+    case 'h':
+    case 'l':
+    case 't':
+    case 'c':
+    case 'n':
+    case 'q': break;  // modes, window operations and reports change nothing on the grid
+    default: ++unknown_; break;
+    }
+}
+
+void Vt::feed(std::string_view bytes) {
+    for (char byte : bytes) {
+        unsigned char b = static_cast<unsigned char>(byte);
+        switch (state_) {
+        case State::Ground:
+            if (utf8_left_ > 0) {
+                if ((b & 0xC0) == 0x80) {
+                    utf8_ = (utf8_ << 6) | (b & 0x3F);
+                    if (--utf8_left_ == 0) put(utf8_);
+                    continue;
+                }
+                utf8_left_ = 0;
+                ++unknown_;
+            }
+            if (b == 0x1B) {
+                state_ = State::Escape;
+            } else if (b == '\r') {
+                col_ = 1;
+                pending_wrap_ = false;
+            } else if (b == '\n' || b == 0x0B || b == 0x0C) {
+                line_feed();
+                pending_wrap_ = false;
+            } else if (b == '\b') {
+                if (col_ > 1) --col_;
+                pending_wrap_ = false;
+            } else if (b == '\t') {
+                col_ = std::min((col_ - 1) / 8 * 8 + 9, kCols);
+            } else if (b == 0x07 || b == 0x0E || b == 0x0F || b == 0) {
+            } else if (b < 0x20 || b == 0x7F) {
+                ++unknown_;
+            } else if (b < 0x80) {
+                put(b);
+            } else if ((b & 0xE0) == 0xC0) {
+                utf8_ = b & 0x1F;
+                utf8_left_ = 1;
+            } else if ((b & 0xF0) == 0xE0) {
+                utf8_ = b & 0x0F;
+                utf8_left_ = 2;
+            } else if ((b & 0xF8) == 0xF0) {
+                utf8_ = b & 0x07;
+                utf8_left_ = 3;
+            } else {
+                ++unknown_;
+            }
+            break;
+        case State::Escape:
+            params_.clear();
+            state_ = State::Ground;
+            if (b == '[') {
+                state_ = State::Csi;
+            } else if (b == ']') {
+                state_ = State::Osc;
+            } else if (b == '(' || b == ')' || b == '*' || b == '+' || b == '#' || b == '%') {
+                state_ = State::EscapeSkip;
+            } else if (b == '7') {
+                saved_col_ = col_;
+                saved_row_ = row_;
+            } else if (b == '8') {
+                col_ = saved_col_;
+                row_ = saved_row_;
+            } else if (b == 'M') {
+                if (row_ == top_) scroll_down(top_, bottom_, 1);
+                else if (row_ > 1) --row_;
+            } else if (b == 'D') {
+                line_feed();
+            } else if (b == 'E') {
+                col_ = 1;
+                line_feed();
+            } else if (b == 'c') {
+                reset();
+            } else if (b == '=' || b == '>') {
+            } else {
+                ++unknown_;
+            }
+            break;
+        case State::EscapeSkip: state_ = State::Ground; break;
+        case State::Csi:
+            if (b >= 0x40 && b <= 0x7E) {
+                csi(static_cast<char>(b));
+                state_ = State::Ground;
+            } else {
+                params_ += static_cast<char>(b);
+            }
+            break;
+        case State::Osc:
+            if (b == 0x07) state_ = State::Ground;
+            else if (b == 0x1B) state_ = State::OscEscape;
+            break;
+        case State::OscEscape: state_ = b == '\\' ? State::Ground : State::Osc; break;
+        }
+    }
+}
+
+bool Vt::shows(const plat::Screen& screen, bool cursor, std::string* why) const {
+    for (int r = 1; r <= kRows; ++r) {
+        for (int c = 1; c <= kCols; ++c) {
+            const plat::Cell& want = screen.at(c, r);
+            const Cell& have = at(c, r);
+            char32_t glyph = plat::cp437::to_unicode(want.ch);
+            bool ok;
+            if (is_blank(glyph))
+                ok = is_blank(have.ch);
+            else
+                ok = have.ch == glyph && have.fg == (want.attr & 15) && have.blink == ((want.attr & 128) != 0);
+            if (!ok) {
+                if (why)
+                    *why = "cell (" + std::to_string(c) + ", " + std::to_string(r) + "): want U+" +
+                           std::to_string(static_cast<unsigned>(glyph)) + " colour " + std::to_string(want.attr) +
+                           ", have U+" + std::to_string(static_cast<unsigned>(have.ch)) + " colour " +
+                           std::to_string(have.fg) + (have.blink ? "+blink" : "");
+                return false;
+            }
+        }
+    }
+    if (!cursor) return true;
+    if (cursor_visible_ != screen.cursor_visible()) {
+        if (why) *why = "cursor visibility";
+        return false;
+    }
+    if (screen.cursor_visible() && (col_ != screen.cursor_col() || row_ != screen.cursor_row())) {
+        if (why)
+            *why = "cursor at (" + std::to_string(col_) + ", " + std::to_string(row_) + "), want (" +
+                   std::to_string(screen.cursor_col()) + ", " + std::to_string(screen.cursor_row()) + ")";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace bench

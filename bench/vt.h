@@ -1,0 +1,72 @@
+// A small terminal emulator for the benchmark: applies the ECMA-48 / xterm output of our renderer,
+// of curses, and of the real game to an 80 x 25 grid of glyphs and colours, so that a run can tell
+// when a screen has arrived and a test can tell that two byte streams draw the same screens.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "platform/screen.h"
+
+namespace bench {
+
+class Vt {
+public:
+    static constexpr int kCols = 80;
+    static constexpr int kRows = 25;
+
+    struct Cell {
+        char32_t ch = U' ';
+        int fg = -1;  // PC colour 0-15; -1 the terminal's default
+        bool blink = false;
+    };
+
+    Vt() { reset(); }
+    void reset();
+    void feed(std::string_view bytes);
+
+    const Cell& at(int col, int row) const { return cells_[row - 1][col - 1]; }  // from 1
+    int cursor_col() const { return col_; }
+    int cursor_row() const { return row_; }
+    bool cursor_visible() const { return cursor_visible_; }
+    std::string row_text(int row) const;  // ASCII of a row, '?' for any other glyph
+    int unknown_sequences() const { return unknown_; }
+
+    // True when every cell looks as the screen model's cell does (a blank matches any blank), and,
+    // with cursor set, when the cursor's visibility and (if visible) place match too. The first
+    // mismatch is described in why.
+    bool shows(const plat::Screen& screen, bool cursor, std::string* why = nullptr) const;
+
+private:
+    void put(char32_t ch);
+    void csi(char final);
+    void sgr();
+    void line_feed();
+    void scroll_up(int top, int bottom, int n);
+    void scroll_down(int top, int bottom, int n);
+    void erase(int row, int from, int to);
+    int param(std::size_t i, int fallback) const;
+
+    std::array<std::array<Cell, kCols>, kRows> cells_{};
+    int col_ = 1;
+    int row_ = 1;
+    bool pending_wrap_ = false;
+    bool cursor_visible_ = true;
+    int fg_ = -1;
+    bool blink_ = false;
+    int top_ = 1;
+    int bottom_ = kRows;
+    int saved_col_ = 1;
+    int saved_row_ = 1;
+    char32_t last_ = U' ';
+    int unknown_ = 0;
+
+    // Parser state.
+    enum class State { Ground, Escape, EscapeSkip, Csi, Osc, OscEscape } state_ = State::Ground;
+    std::string params_;
+    char32_t utf8_ = 0;
+    int utf8_left_ = 0;
+};
+
+}  // namespace bench
