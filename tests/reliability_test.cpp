@@ -99,6 +99,8 @@ std::set<std::string> entries() {
 }
 
 const char kDefaultSettings[] = "9\r\n12\r\n14\r\n1\r\n1\r\n8\r\n5\r\n";
+const char kTwoColours[] = "9\r\n12\r\n14\r\n2\r\n1\r\n8\r\n5\r\n";
+const char kThreeColours[] = "9\r\n12\r\n14\r\n3\r\n1\r\n8\r\n5\r\n";
 
 // A high-score table as the file holds it: levels 10 down to 1, the scores given by score(k).
 std::string Table(const std::vector<std::string>& names, const std::function<int(int)>& score) {
@@ -121,7 +123,7 @@ struct Target {
     const char* what;
     const char* file;                 // the file written
     std::optional<std::string> old;   // what it holds before (none: it does not exist)
-    bool settings_file;               // a quendar.cfg of the defaults is there too (start-up only reads it)
+    const char* settings;             // the quendar.cfg there too, which start-up only reads (null: none)
     std::string keys;                 // the whole session, title to farewell
     std::string saved;                // the file after a session without faults
     long written;                     // bytes the save writes (for the fault after k bytes)
@@ -135,20 +137,25 @@ struct Target {
 
 const std::vector<Target>& Targets() {
     static const std::vector<Target> targets = {
-        {"settings written at start-up", "quendar.cfg", std::nullopt, false,
+        {"settings written at start-up", "quendar.cfg", std::nullopt, nullptr,
          "\r0\r", kDefaultSettings, 23, nullptr, false},
-        {"settings screen", "quendar.cfg", "9\r\n12\r\n14\r\n2\r\n3\r\n4\r\n6\r\n", false,
+        {"settings screen", "quendar.cfg", "9\r\n12\r\n14\r\n2\r\n3\r\n4\r\n6\r\n", nullptr,
          "\r8 \r\r\r\r\r\r\r\r0\r", "9\r\n12\r\n14\r\n3\r\n3\r\n4\r\n6\r\n", 23,
          "The settings could not be saved to quendar.cfg; they hold until you quit.", false},
-        {"top-ten screen creating its table", "highsco1.sav", std::nullopt, true,
+        {"top-ten screen creating its table", "highsco1.sav", std::nullopt, kDefaultSettings,
          "\r7\r0\r", Table(kChamps, [](int k) { return (9 - k) * 5; }), 179, nullptr, false},
-        {"game over saving the table", "highsco1.sav", Players(kOldNames, -1), true,
+        {"top-ten screen creating the table of three colours", "highsco3.sav", std::nullopt, kThreeColours,
+         "\r7\r0\r", Table(kChamps, [](int k) { return (9 - k) * 15; }), 183, nullptr, false},
+        {"game over saving the table", "highsco1.sav", Players(kOldNames, -1), kDefaultSettings,
          "\r1.Zed\r\r0\r", Players(kNewNames, 0), static_cast<long>(Players(kNewNames, 0).size()),
          "The top ten list could not be saved . . .", false},
-        {"designer writing a new board over an old one", "cross.brd", std::string("Old\r\n11B 100\r\n\r\n"), true,
+        {"game over saving the table of two colours", "highsco2.sav", Players(kOldNames, -1), kTwoColours,
+         "\r1.Zed\r\r0\r", Players(kNewNames, 0), static_cast<long>(Players(kNewNames, 0).size()),
+         "The top ten list could not be saved . . .", false},
+        {"designer writing a new board over an old one", "cross.brd", std::string("Old\r\n11B 100\r\n\r\n"), kDefaultSettings,
          "\r3cross\rCross\ra0a.\r0\r", "Cross\r\n11A[A 100\r\n\r\n", 20,
          "The board was NOT saved: cross.brd could not be written.", false},
-        {"saved-board play writing its record in place", "cross.brd", std::string("Cross\r\n11A[A 100\r\n\r\n"), true,
+        {"saved-board play writing its record in place", "cross.brd", std::string("Cross\r\n11A[A 100\r\n\r\n"), kDefaultSettings,
          "\r5cross\ra0aBob\r\r0\r", "Cross\r\n11A[A 3    Bob                 ", 30,
          "Your record could NOT be saved: cross.brd could not be written.", true,
          "\r5cross\rn\r0\r", "That is not a valid filename.  Try Again? (y/n)"},
@@ -204,8 +211,8 @@ struct Outcome {
 Outcome Session(const Target& t, const Fault* fault) {
     headless::Harness dir;
     std::set<std::string> fixtures;
-    if (t.settings_file) {
-        write_file("quendar.cfg", kDefaultSettings);
+    if (t.settings != nullptr) {
+        write_file("quendar.cfg", t.settings);
         fixtures.insert("quendar.cfg");
     }
     if (t.old) {
