@@ -457,19 +457,23 @@ int self_test() {
     }
 
     std::string failure;
-    check(ours_replay(normal.flushes, &failure), "our bytes draw every screen of the normal session " + failure);
+    bool ok = ours_replay(normal.flushes, &failure);
+    check(ok, "our bytes draw every screen of the normal session " + failure);
     std::vector<std::size_t> counts;
     failure.clear();
-    check(curses_replay(normal.flushes, counts, &failure), "curses' bytes draw every screen of the normal session " + failure);
+    ok = curses_replay(normal.flushes, counts, &failure);
+    check(ok, "curses' bytes draw every screen of the normal session " + failure);
 
     constexpr int kMoves = 150;
     std::vector<Flush> practice = practice_session(kSeed, kMoves);
     check(!practice.empty() && practice.back().keys == kMoves + 2,
           "the practice session makes its moves, then '.' and ENTER");
     failure.clear();
-    check(ours_replay(practice, &failure), "our bytes draw every screen of the practice session " + failure);
+    ok = ours_replay(practice, &failure);
+    check(ok, "our bytes draw every screen of the practice session " + failure);
     failure.clear();
-    check(curses_replay(practice, counts, &failure), "curses' bytes draw every screen of the practice session " + failure);
+    ok = curses_replay(practice, counts, &failure);
+    check(ok, "curses' bytes draw every screen of the practice session " + failure);
     std::printf("%s\n", failures == 0 ? "self-test passed" : "self-test FAILED");
     return failures == 0 ? 0 : 1;
 }
@@ -492,6 +496,14 @@ int main(int argc, char** argv) {
         else if (std::strcmp(argv[i], "--bytes-only") == 0) bytes_only = true;
         else if (std::strcmp(argv[i], "--curses-default-background") == 0) curses_peer::default_background = true;
         else rest.push_back(argv[i]);
+    }
+
+    std::string load_at_start;
+    {
+        std::ifstream in("/proc/loadavg");
+        std::string one, five;
+        in >> one >> five;
+        load_at_start = one + " " + five;
     }
 
     // Sessions, and the curses peer's bytes for the same screens, from one run.
@@ -548,9 +560,10 @@ int main(int argc, char** argv) {
         return it == reporter.cpu_us.end() || sc.screens.empty() ? 0.0 : it->second / static_cast<double>(sc.screens.size());
     };
     std::printf("\n## Figures\n\n");
-    std::printf("Machine: %s, %u logical CPUs, %s, kernel %s.\n\n", first_line_with("/proc/cpuinfo", "model name").c_str(),
-                std::thread::hardware_concurrency(), first_line_with("/etc/os-release", "PRETTY_NAME").c_str(),
-                first_line_with("/proc/sys/kernel/osrelease", "").c_str());
+    std::printf("Machine: %s, %u logical CPUs, %s, kernel %s; load average at the start %s; build type %s.\n\n",
+                first_line_with("/proc/cpuinfo", "model name").c_str(), std::thread::hardware_concurrency(),
+                first_line_with("/etc/os-release", "PRETTY_NAME").c_str(),
+                first_line_with("/proc/sys/kernel/osrelease", "").c_str(), load_at_start.c_str(), QUENDAR_BUILD_TYPE);
     std::printf("| Scenario | flushes (writes ours / curses) | bytes ours | bytes curses | ours / curses | CPU per flush ours | ours + pty write | curses + pty write |\n");
     std::printf("|---|---|---|---|---|---|---|---|\n");
     for (const Scenario& sc : scenarios)
