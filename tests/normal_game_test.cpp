@@ -299,6 +299,19 @@ TEST_F(NormalGame, TheRemainingMovesCountDownWithEveryMoveAndTheLastMoveIsShown)
     EXPECT_EQ(rec.keys[2].screen.at(77, 19).ch, other);  // a lower-case key shows its cell's label
 }
 
+// A budget of three digits (three colours from level 33) must not leave its last digit behind when
+// the count falls below 100: 99 moves left reads "99", not "990".
+TEST_F(NormalGame, ABudgetFallingBelowAHundredShowsNoStaleDigit) {
+    Settings(3, 33, 8, 5);  // budget 3 x 33 + 8 = 107
+    std::string solution = Solution(Seconds(), 33, 3);
+    h.keys(std::string(8, Other(solution)));
+    ASSERT_EQ(Play().how, headless::Ended::KeysRanOut);
+    ASSERT_EQ(rec.keys.size(), 9u);
+    EXPECT_EQ(Text(rec.keys[0].screen, 67, 2, 4), "107 ");
+    EXPECT_EQ(Text(rec.keys[7].screen, 67, 2, 4), "100 ");
+    EXPECT_EQ(Text(rec.keys[8].screen, 67, 2, 4), "99  ");
+}
+
 TEST_F(NormalGame, SolvingWithTheLastMoveOfTheBudgetIsASuccessWorthNothing) {
     Settings(1, 1, 2, 5);  // budget 3: two wasted presses that cancel, then the solving one
     std::string solution = Solution(Seconds(), 1, 1);
