@@ -29,8 +29,9 @@ void LifeMark(int n, int colour) {
 }
 
 // A value that changes in place, at (67, row). Five blanks go first, not two, so that a budget of
-// three digits (three colours from level 31 with the default extra moves) falling to 99 leaves no stale digit ("990"); nothing
-// else stands on the row behind the value, so a smaller value looks the same either way.
+// three digits (three colours from level 31 with the default extra moves) falling to 99 leaves no
+// stale digit ("990"); nothing else stands on the row behind the value, so a smaller value looks the
+// same either way.
 void Field(int row, int colour, std::int16_t value) {
     plat::move_cursor(67, row);
     plat::set_colour(colour);
