@@ -84,10 +84,15 @@ void sync_directory(const std::string& path) {
     }
 }
 
-// The whole of a file as it is on disk now; false when it cannot be read.
+// The whole of a regular file as it is on disk now; false when it cannot be read.
 bool read_whole(const std::string& path, std::string* bytes) {
     int fd = open(path.c_str(), O_RDONLY);
     if (fd < 0) return false;
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return false;
+    }
     bytes->clear();
     char buffer[4096];
     ssize_t n;
@@ -276,7 +281,10 @@ bool file_seek(File* file, long offset) {
     if (file == nullptr || file->stream == nullptr) return false;
     file->eof = false;
     file->last_was_read = false;
-    return std::fseek(file->stream, offset, SEEK_SET) == 0;
+    // A seek first flushes what was written; a flush that fails there fails the file as a whole.
+    bool moved = std::fseek(file->stream, offset, SEEK_SET) == 0;
+    if (!moved && (file->kind == File::Kind::Write || file->kind == File::Kind::Update)) file->failed = true;
+    return moved;
 }
 
 bool file_eof(File* file) { return file == nullptr || file->eof; }
