@@ -355,6 +355,20 @@ TEST_F(BoardsTest, AHundredMovesOrMoreIsNoRecordAndTheCounterShowsThreeDigits) {
     ExpectRestored(2);
 }
 
+// The moves counter is a 16-bit number: past 32767 moves it stays there, so a very long solve is
+// never taken for a record of a negative count, and the file is left as it was.
+TEST_F(BoardsTest, MovesBeyondTheSixteenBitRangeAreNoRecord) {
+    write_file("cross.brd", WonBoard(kCrossHead, 32767, "Ann"));
+    // 32766 presses of B (a multiple of three, so B's cells come back), then the three of the solution.
+    ASSERT_EQ(Play("cross\r" + std::string(32766, 'b') + kCrossSolve + "Zed\r\r", 2).how, Ended::Returned);
+    EXPECT_TRUE(Check());
+    EXPECT_EQ(h.text(40, 3, 23), "     Moves Used: 32767 ");
+    EXPECT_EQ(Trim(h.row(22)), "Unfortunately, there is one even greater than yourself.");
+    EXPECT_EQ(Trim(h.row(23)), "And that one is Ann!    ALL HAIL Ann!!!");
+    EXPECT_EQ(read_file("cross.brd"), WonBoard(kCrossHead, 32767, "Ann"));
+    ExpectRestored(2);
+}
+
 TEST_F(BoardsTest, AnEmptyPressListNeedsAtLeastOneMoveAndAFortyCharacterTitleIsShownWhole) {
     const std::string title = "A title of exactly forty characters.....";
     ASSERT_EQ(title.size(), 40u);

@@ -198,7 +198,9 @@ void BoardPlay() {
             if (GetMove() == '.') break;
             plat::move_cursor(77, 19);
             plat::std_printf(" \b%c", board[movey][movex]);
-            ++depth;
+            // The count stops at its 16-bit top: wrapped to a negative number it would beat every
+            // best score and write a field that reads back as no number at all.
+            if (depth < INT16_MAX) ++depth;
             plat::move_cursor(57, 3);
             plat::std_printf("  \b\b%d", depth);
             solved = Check() != 0;
