@@ -52,8 +52,15 @@ volatile sig_atomic_t g_raw = 0;           // the terminal is in the game's mode
 volatile sig_atomic_t g_kiocsound = 0;     // the console speaker is in use
 volatile sig_atomic_t g_terminations = 0;  // termination signals not yet acted on
 
-constexpr int kTermination[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr int kRouted[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
+// The signals that end the game, restored, with 128 + their number (Ctrl-C 130): the usual ones, and
+// those a system limit or a person may send whose default would leave the terminal in the game's modes.
+constexpr int kTermination[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGUSR1,
+                                SIGUSR2, SIGALRM, SIGPROF, SIGVTALRM, SIGXCPU};
+constexpr int kRouted[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGUSR1, SIGUSR2, SIGALRM,
+                           SIGPROF, SIGVTALRM, SIGXCPU, SIGTSTP, SIGCONT, SIGWINCH};
+// Ignored, so that the write that raised them fails and is handled as a failed write (a closed pipe,
+// a file grown past the size limit) instead of ending the game on the spot.
+constexpr int kIgnored[] = {SIGPIPE, SIGXFSZ};
 constexpr int kCrash[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 struct sigaction g_previous[sizeof kCrash / sizeof kCrash[0]];
 
@@ -198,6 +205,7 @@ public:
         }
         choose_speaker();  // before the screen is taken, so that nothing it might print lands on it
         for (int sig : kRouted) route(sig, on_routed_signal);
+        for (int sig : kIgnored) route(sig, SIG_IGN);
         for (std::size_t i = 0; i < sizeof kCrash / sizeof kCrash[0]; ++i) {
             struct sigaction action {};
             action.sa_handler = on_crash_signal;

@@ -22,6 +22,8 @@
 #   e2e_start [COLS ROWS]   start the game in $E2E_WORK in a detached session of COLS x ROWS
 #                           (default 80 x 25), status line off. Records the terminal settings before
 #                           the game starts and after it ends, and the game's exit status and pid.
+#                           With E2E_GAME_LIMITS set (say "ulimit -f 0"), that shell command runs
+#                           just before the game, for the game alone.
 #   e2e_keys KEY...         tmux send-keys with key names (Enter, Escape, BSpace, Up, F1, C-c, "a").
 #   e2e_type TEXT           send TEXT literally, character by character as typed.
 #   e2e_screen              print the screen as plain text (25 lines).
@@ -55,7 +57,8 @@
 #
 # Several games in one script: e2e_cleanup, then e2e_init "$@" again before the next e2e_start.
 #
-# Variables: E2E_BIN, E2E_SRC, E2E_WORK (game's cwd), E2E_META, E2E_SOCK (tmux -L name).
+# Variables: E2E_BIN, E2E_SRC, E2E_WORK (game's cwd), E2E_META, E2E_SOCK (tmux -L name),
+# E2E_GAME_LIMITS (optional, see e2e_start).
 
 set -u
 
@@ -113,7 +116,7 @@ set -m
 ulimit -c 0
 cd "$E2E_WORK" || exit 99
 stty -g > "$E2E_META/stty.before"
-sh -c 'echo \$\$ > "$E2E_META/pid.tmp" && mv "$E2E_META/pid.tmp" "$E2E_META/pid" && exec "\$0"' "$E2E_BIN"
+sh -c 'echo \$\$ > "$E2E_META/pid.tmp" && mv "$E2E_META/pid.tmp" "$E2E_META/pid" && ${E2E_GAME_LIMITS:+$E2E_GAME_LIMITS && }exec "\$0"' "$E2E_BIN"
 status=\$?
 while [ -n "\$(jobs -s)" ]; do
     stty -g > "$E2E_META/stty.stopped"
