@@ -65,10 +65,10 @@ constexpr int kCrash[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIG
 struct sigaction g_previous[sizeof kCrash / sizeof kCrash[0]];
 
 // Puts the terminal back as it was: speaker off, colours reset, cursor shown, main screen, saved
-// termios. Async-signal-safe and idempotent.
+// termios. Async-signal-safe and idempotent; a signal that interrupts it (a second Ctrl-C while the
+// terminal takes no output) restores again in full before the game ends.
 void restore_now() {
     if (!g_raw) return;
-    g_raw = 0;
 #if defined(KIOCSOUND)
     if (g_kiocsound) ioctl(kOut, KIOCSOUND, 0);
 #endif
@@ -82,6 +82,7 @@ void restore_now() {
         left -= static_cast<std::size_t>(n);
     }
     tcsetattr(kIn, TCSANOW, &g_saved);
+    g_raw = 0;
 }
 
 void on_routed_signal(int sig) {
