@@ -69,6 +69,13 @@ e2e_wait_for "←"
 e2e_keys Tab
 e2e_type "é"
 e2e_wait_for "←○é"
+# Keys split across reads, the rest arriving well within the Escape wait: Up (0 then 'H'), an accented
+# letter, F12 (0 then 134, shown as its picture).
+split_key() { e2e_tmux send-keys -t game -H $1; sleep 0.01; e2e_tmux send-keys -t game -H $2; }
+split_key "1b 5b" "41"
+split_key "c3" "a9"
+split_key "1b 5b 32" "34 7e"
+e2e_wait_for "←○éHéå"
 e2e_keys Enter
 e2e_wait_for "MOVE?"
 e2e_type a
