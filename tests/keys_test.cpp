@@ -119,6 +119,8 @@ const std::vector<Case> kCases = {
     {"focus in", "\x1b[I", false, D, 3, {}},
     {"private marker", "\x1b[?1;2c", false, D, 7, {}},
     {"SGR mouse report", "\x1b[<0;10;5M", false, D, 10, {}},
+    {"mouse report, oldest form: button and place bytes too", "\x1b[M aA", false, D, 6, {}},
+    {"mouse report waits for its three bytes", "\x1b[M a", false, M, 0, {}},
     {"intermediate byte", "\x1b[1 q", false, D, 5, {}},
     {"cursor up 2 is no key", "\x1b[2A", false, D, 4, {}},
     {"SS3 unknown final", "\x1bOz", false, D, 3, {}},

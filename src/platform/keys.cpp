@@ -136,6 +136,9 @@ Decoded csi(std::string_view bytes, bool complete) {
             if (at(bytes, 3) == static_cast<unsigned char>(entry.final)) return scan_key(4, entry.scan);
         return dropped(4);
     }
+    // A mouse report in its oldest form (tracking left on by another program): ESC [ M, then three
+    // bytes of any value for the button, the column and the row.
+    if (at(bytes, 2) == 'M') return n < 6 ? unfinished(bytes, complete) : dropped(6);
     std::size_t i = 2;
     while (i < n && is_param(at(bytes, i))) ++i;
     std::size_t params_end = i;
