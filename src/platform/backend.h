@@ -15,7 +15,7 @@ public:
 
     virtual int read_key() = 0;               // waits for one key code; the screen is shown first
     virtual bool key_waiting() = 0;
-    virtual void tone(int hz) = 0;            // 0 never reaches here; tone_off stops
+    virtual void tone(int hz) = 0;            // sounds until the next tone or tone_off; 0 or less is silence
     virtual void tone_off() = 0;
     virtual void wait_ms(int ms) = 0;         // the screen is shown first
     virtual long clock_seconds() = 0;
