@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/files.h"
@@ -118,6 +119,21 @@ TEST(Files, MissingFilesAndReadOnlyFilesDoNotOpenForWriting) {
     EXPECT_EQ(plat::file_open("ro.brd", "r+"), nullptr);
     EXPECT_EQ(plat::file_open("ro.brd", "w"), nullptr);
     EXPECT_EQ(read_file("ro.brd"), "keep");
+}
+
+TEST(Files, ADirectoryUnderAGameFileNameOpensAsNothing) {
+    headless::Harness h;
+    ASSERT_EQ(mkdir("rules.txt", 0755), 0);
+    EXPECT_EQ(plat::file_open("rules.txt", "rz"), nullptr);
+    EXPECT_EQ(plat::file_open("RULES.TXT", "r"), nullptr);
+    EXPECT_EQ(plat::file_open("rules.txt", "r+"), nullptr);
+    EXPECT_EQ(plat::file_open("rules.txt", "w"), nullptr);
+    plat::file_faults() = {};
+    EXPECT_EQ(plat::file_open(".", "r"), nullptr);
+    // and nothing was left beside it
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) entries += entry.exists() ? 1 : 0;
+    EXPECT_EQ(entries, 1);
 }
 
 // Every way a replacement can fail leaves the old file byte for byte and reports the failure.

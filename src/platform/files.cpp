@@ -199,12 +199,20 @@ File* file_open(const char* name, const char* mode) {
             }
         }
     }
-    if (file->stream == nullptr) {
+    // Only regular files are the game's: a directory or a device under one of its names opens as
+    // nothing, so the screens report it as they report a missing or unwritable file.
+    struct stat info {};
+    bool regular = file->stream != nullptr && fstat(fileno(file->stream), &info) == 0 && S_ISREG(info.st_mode);
+    struct stat target {};
+    if (regular && file->kind == File::Kind::Write && stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode))
+        regular = false;
+    if (!regular) {
+        if (file->stream != nullptr) std::fclose(file->stream);
+        if (file->kind == File::Kind::Write && !file->temp_path.empty()) unlink(file->temp_path.c_str());
         delete file;
         return nullptr;
     }
-    struct stat info {};
-    if (fstat(fileno(file->stream), &info) == 0) file->size = static_cast<long>(info.st_size);
+    file->size = static_cast<long>(info.st_size);
     g_bytes_written = 0;
     open_files().insert(file);
     return file;
