@@ -442,6 +442,9 @@ TEST_F(BoardsTest, DamagedBoardFilesAreRefusedBeforeAnythingIsPressed) {
         {"ends after the digits", "T\r\n11", "its press list has no end mark."},
         {"ends in the title", "Title", "it ends inside its title line."},
         {"empty", "", "it ends inside its title line."},
+        {"best score cut short", "T\r\n11A 5", "its best-score field is not five characters long."},
+        {"bare line feeds", "T\r\n11A 100\n\n", "its best-score field is not five characters long."},
+        {"nothing after the end mark", "T\r\n11A ", "its best-score field is not five characters long."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

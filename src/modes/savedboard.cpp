@@ -27,8 +27,8 @@ struct BoardHeader {
 // Reads the file in reading from its start and says what keeps it from being a board file as the
 // designer writes it, or null when it is one: a title line of at most 40 characters ended by a
 // line end, the version digit 1 or 2, the colour digit 1 to 3, and a press list of cell codes "A"
-// to "d" ended by a blank before the end of the file. The fields after the end mark are free text
-// that play reads leniently. On success the file is left positioned on the press list.
+// to "d" ended by a blank before the end of the file, and a best-score field of five bytes. The
+// contents of the fields after the end mark are free text that play reads leniently. On success the file is left positioned on the press list.
 const char* CheckBoardFile(BoardHeader* header) {
     int length = 0;
     for (;;) {
@@ -54,6 +54,13 @@ const char* CheckBoardFile(BoardHeader* header) {
         if (c == ' ') break;
         if (c < 'A' || c > 'd') return "its press list names a cell that does not exist.";
     }
+    // The best-score field is five bytes on disk in every file the designer or a record writes; a
+    // record is written at fixed widths from its start, so a shorter field would put the new score
+    // into the champion field and the file could no longer be read as it was won.
+    long scorepos = plat::file_tell(reading);
+    char field[6];
+    if (plat::file_gets(field, sizeof field, reading) == nullptr || plat::file_tell(reading) - scorepos != 5)
+        return "its best-score field is not five characters long.";
     if (!plat::file_seek(reading, header->presses)) return "it cannot be read back.";
     return nullptr;
 }
