@@ -16,7 +16,7 @@ printf '9\r\n12\r\n14\r\n1\r\n1\r\n8\r\n5\r\n' > "$E2E_WORK/quendar.cfg"
     printf 'D \2335m raw C1 \302\2337m utf8 C1 \302\2352;OSC8\302\234 \033P1$r\033\\ dcs\r\n'
     printf 'E \033[H\033[2J cleared? \033c reset? \033]2;T2\033\\ end\r\n'
 } > "$E2E_WORK/rules.txt"
-printf 'Bad \033]2;BT\007\2337m\302\2335m\r\n11A 5\r\n\033[?25l\302\2350;C\302\234\r\n' > "$E2E_WORK/bad.brd"
+printf 'Bad \033]2;BT\007\2337m\302\2335m\r\n11A 5  \r\n\033[?25l\302\2350;C\302\234\r\n' > "$E2E_WORK/bad.brd"
 : > "$E2E_WORK/highsco1.sav"
 printf '\033]0;HS\007\2332J\r\n10\r\n45\r\n' >> "$E2E_WORK/highsco1.sav"
 for k in 1 2 3 4 5 6 7 8 9; do printf 'The Champ\r\n%d\r\n%d\r\n' $((10 - k)) $(((9 - k) * 5)) >> "$E2E_WORK/highsco1.sav"; done
