@@ -5,15 +5,17 @@
 //   - ESC consumed alone as 27, only when nothing more came or another ESC follows;
 //   - a well-formed UTF-8 character of 2 to 4 bytes (code point U+00A0 or above: never a C1 control)
 //     as the CP437 code 128-255 that stands for it;
-//   - a whole ESC [ or ESC O sequence (ended by its final byte, at most 32 bytes) as 0 then one of the
-//     known scan codes, or, for ESC O and a keypad letter, the keypad's own key;
+//   - a whole CSI or SS3 sequence, begun by ESC [ / ESC O or by the C1 control (raw 9B / 8F, or in
+//     UTF-8 C2 9B / C2 8F), ended by its final byte, at most 32 bytes, as 0 then one of the known scan
+//     codes, or, for SS3 and a keypad letter, the keypad's own key;
 // and a sequence that is dropped delivers nothing. No byte at or above 128 and no byte of an escape
 // sequence ever comes out as a key of its own. Fed in pieces (as reads from the terminal arrive), the
-// stream gives the same keys as fed whole, except where a cut splits a CR LF pair (two ENTERs by
-// design: the pair counts as one only when it arrives together) and except where an unfinished
-// sequence has reached the decoder's 32-byte limit at a cut: the decoder then drops what it has, and
-// the rest of that sequence, arriving in the next read, is decoded as keys of its own. That gap is
-// known and reported; this target counts it and leaves it out of the comparison.
+// stream gives the same keys as fed whole, however long its sequences, except where a cut splits a
+// CR LF pair (two ENTERs by design: the pair counts as one only when it arrives together; the cuts
+// avoid those). And a sequence that gives no key, put in front of the stream, changes nothing: a
+// control sequence with any number of parameter bytes and a final byte that is no key, or a string
+// (OSC, DCS, APC, PM, SOS, in ESC, raw C1 or UTF-8 C1 form) holding the stream's own bytes, less
+// those that would end it, and ended by ST or BEL.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -33,6 +35,26 @@ constexpr int kScans[] = {59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 71, 72, 73, 75
                           79, 80, 81, 82, 83, 133, 134};
 constexpr std::string_view kKeypadFinals = "Mjklmnopqrstuvwxy" "X";
 constexpr std::string_view kKeypadCodes = "\r*+,-./0123456789" "=";
+
+// The length of the CSI ('[') or SS3 ('O') introducer at the front of b, in any of its forms; 0 if
+// there is none. kind is set to '[' or 'O'.
+std::size_t introducer(std::string_view b, char& kind) {
+    auto u = [&](std::size_t i) { return static_cast<unsigned char>(b[i]); };
+    std::size_t n = b.size();
+    if (n >= 2 && u(0) == 27 && (b[1] == '[' || b[1] == 'O')) {
+        kind = b[1];
+        return 2;
+    }
+    if (n >= 1 && (u(0) == 0x9B || u(0) == 0x8F)) {
+        kind = u(0) == 0x9B ? '[' : 'O';
+        return 1;
+    }
+    if (n >= 2 && u(0) == 0xC2 && (u(1) == 0x9B || u(1) == 0x8F)) {
+        kind = u(1) == 0x9B ? '[' : 'O';
+        return 2;
+    }
+    return 0;
+}
 
 bool known_scan(int scan) {
     for (int s : kScans)
@@ -58,16 +80,18 @@ long utf8_point(std::string_view b) {
     return cp;
 }
 
-// A whole escape sequence of the form ESC [ or ESC O, parameters, final byte (or the Linux console's
-// ESC [ [ letter, or rxvt's ESC [ digits $).
+// A whole sequence: a CSI or SS3 introducer, parameters, final byte (or the Linux console's CSI [
+// letter, or rxvt's CSI digits $).
 bool whole_sequence(std::string_view b) {
-    if (b.size() < 3 || b.size() > 32 || b[0] != 27 || (b[1] != '[' && b[1] != 'O')) return false;
+    char kind = 0;
+    std::size_t start = introducer(b, kind);
+    if (start == 0 || b.size() < start + 1 || b.size() > 32) return false;
     auto u = [&](std::size_t i) { return static_cast<unsigned char>(b[i]); };
     std::size_t last = b.size() - 1;
-    if (b[1] == '[' && b.size() == 4 && b[2] == '[') return u(3) >= 'A' && u(3) <= 'E';
-    for (std::size_t i = 2; i < last; ++i)
+    if (kind == '[' && b.size() == start + 2 && b[start] == '[') return u(last) >= 'A' && u(last) <= 'E';
+    for (std::size_t i = start; i < last; ++i)
         if (u(i) < 0x30 || u(i) > 0x3F) return false;
-    return (u(last) >= 0x40 && u(last) <= 0x7E) || (b[1] == '[' && b[last] == '$' && last > 2);
+    return (u(last) >= 0x40 && u(last) <= 0x7E) || (kind == '[' && b[last] == '$' && last > start);
 }
 
 void check_key(const Decoded& d, std::string_view used, std::string_view after) {
@@ -84,17 +108,19 @@ void check_key(const Decoded& d, std::string_view used, std::string_view after) 
         return;
     }
     int code = d.codes[0];
-    if (first == 27) {
-        if (used.size() == 1) {
-            FUZZ_CHECK(code == 27, "ESC alone gave %d", code);
-            FUZZ_CHECK(after.empty() || after[0] == 27, "ESC delivered alone though a sequence follows");
-            return;
-        }
-        FUZZ_CHECK(used.size() == 3 && used[1] == 'O', "ESC sequence of %zu bytes gave key %d", used.size(),
-                   code);
-        std::size_t at = kKeypadFinals.find(used[2]);
+    if (first == 27 && used.size() == 1) {
+        FUZZ_CHECK(code == 27, "ESC alone gave %d", code);
+        FUZZ_CHECK(after.empty() || after[0] == 27, "ESC delivered alone though a sequence follows");
+        return;
+    }
+    char kind = 0;
+    std::size_t start = introducer(used, kind);
+    if (first == 27 || (start > 0 && used.size() > start)) {
+        FUZZ_CHECK(start > 0 && kind == 'O' && used.size() == start + 1, "sequence of %zu bytes gave key %d",
+                   used.size(), code);
+        std::size_t at = kKeypadFinals.find(used[start]);
         FUZZ_CHECK(at != std::string_view::npos && code == static_cast<unsigned char>(kKeypadCodes[at]),
-                   "ESC O %d gave %d", used[2], code);
+                   "SS3 %d gave %d", used[start], code);
         return;
     }
     if (first >= 0x80) {
@@ -115,10 +141,10 @@ void check_key(const Decoded& d, std::string_view used, std::string_view after) 
 
 // Decodes a stream that arrives in the given pieces, as the terminal back end does: bytes pile up,
 // NeedMore waits for the next piece, and after the last piece the wait is over.
-std::vector<int> run(std::string_view data, const std::vector<std::size_t>& cuts, bool check,
-                     bool* cut_overlong = nullptr) {
+std::vector<int> run(std::string_view data, const std::vector<std::size_t>& cuts) {
     std::vector<int> keys;
     std::string buffer;
+    plat::keys::Skip skip = plat::keys::Skip::None;
     std::size_t fed = 0;
     std::size_t consumed = 0;
     for (std::size_t piece = 0; piece <= cuts.size(); ++piece) {
@@ -127,7 +153,7 @@ std::vector<int> run(std::string_view data, const std::vector<std::size_t>& cuts
         fed = end;
         bool complete = piece == cuts.size();
         while (!buffer.empty()) {
-            Decoded d = plat::keys::decode(buffer, complete);
+            Decoded d = plat::keys::decode(buffer, complete, skip);
             if (d.outcome == Outcome::NeedMore) {
                 FUZZ_CHECK(!complete, "NeedMore when nothing more can come");
                 FUZZ_CHECK(d.used == 0 && d.count == 0, "NeedMore used %d", d.used);
@@ -138,9 +164,7 @@ std::vector<int> run(std::string_view data, const std::vector<std::size_t>& cuts
             std::string_view used(buffer.data(), static_cast<std::size_t>(d.used));
             if (d.outcome == Outcome::Dropped) {
                 FUZZ_CHECK(d.count == 0, "a dropped sequence delivered %d codes", d.count);
-                if (!complete && used.size() >= 32 && used.size() == buffer.size() && cut_overlong != nullptr)
-                    *cut_overlong = true;
-            } else if (check) {
+            } else {
                 check_key(d, used, std::string_view(buffer).substr(used.size()));
             }
             for (int i = 0; i < d.count; ++i) keys.push_back(d.codes[static_cast<std::size_t>(i)]);
@@ -149,7 +173,56 @@ std::vector<int> run(std::string_view data, const std::vector<std::size_t>& cuts
         }
     }
     FUZZ_CHECK(buffer.empty() && consumed == data.size(), "%zu bytes left undecoded", buffer.size());
+    FUZZ_CHECK(skip == plat::keys::Skip::None, "a sequence left open once the wait is over");
     return keys;
+}
+
+// The keys of a stream fed whole, checked to be the same as fed in pieces cut where seed says.
+std::vector<int> keys_of(std::string_view data, unsigned seed) {
+    std::vector<int> whole = run(data, {});
+    std::vector<std::size_t> cuts;
+    for (std::size_t at = 1; at < data.size(); ++at) {
+        seed = seed * 1103515245u + 12345u;
+        if (((seed >> 16) & 3) != 0) continue;
+        if (data[at - 1] == '\r' && data[at] == '\n') continue;  // a split pair is two ENTERs by design
+        cuts.push_back(at);
+    }
+    std::vector<int> pieces = run(data, cuts);
+    FUZZ_CHECK(pieces == whole, "fed in %zu pieces the stream gave %zu keys, whole it gave %zu", cuts.size() + 1,
+               pieces.size(), whole.size());
+    return whole;
+}
+
+// A sequence that gives no key, built from the stream's own bytes: choice picks its kind and form.
+std::string keyless_sequence(std::string_view data, unsigned choice) {
+    static const char* const kCsi[] = {"\x1b[", "\x9b", "\xc2\x9b"};
+    static const char* const kSs3[] = {"\x1bO", "\x8f", "\xc2\x8f"};
+    static const char* const kStrings[] = {"\x1b]", "\x1bP", "\x1b_", "\x1b^", "\x1bX",
+                                           "\x9d",   "\x90",  "\x9f",  "\x9e",  "\x98",
+                                           "\xc2\x9d", "\xc2\x90", "\xc2\x9f", "\xc2\x9e", "\xc2\x98"};
+    std::string out;
+    unsigned kind = choice % 4;
+    choice /= 4;
+    if (kind < 2) {  // parameter bytes of any number, then a final byte no key ends with
+        out = kind == 0 ? kCsi[choice % 3] : kSs3[choice % 3];
+        for (char c : data) out += static_cast<char>(0x30 | (static_cast<unsigned char>(c) & 0x0F));
+        out += kind == 0 ? 'q' : 'z';
+        return out;
+    }
+    std::size_t form = choice % 15;
+    bool raw = form >= 5 && form < 10;  // a raw C1 string ends at a raw ST, the others at C2 9C
+    out = kStrings[form];
+    for (char c : data) {
+        auto b = static_cast<unsigned char>(c);
+        if (b == 7 || b == 27 || b == (raw ? 0x9C : 0xC2)) continue;
+        out += c;
+    }
+    static const char* const kEnds[] = {"\a", "\x1b\\"};
+    if ((choice / 15) % 3 == 2)
+        out += raw ? "\x9c" : "\xc2\x9c";
+    else
+        out += kEnds[(choice / 15) % 3];
+    return out;
 }
 
 }  // namespace
@@ -159,18 +232,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     // The first byte chooses where the stream is cut into reads; the rest is the stream.
     unsigned seed = bytes[0];
     std::string_view data(reinterpret_cast<const char*>(bytes) + 1, size - 1);
-    std::vector<int> whole = run(data, {}, true);
+    std::vector<int> keys = keys_of(data, seed);
 
-    std::vector<std::size_t> cuts;
-    for (std::size_t at = 1; at < data.size(); ++at) {
-        seed = seed * 1103515245u + 12345u;
-        if (((seed >> 16) & 3) != 0) continue;
-        if (data[at - 1] == '\r' && data[at] == '\n') continue;  // a split pair is two ENTERs by design
-        cuts.push_back(at);
-    }
-    bool cut_overlong = false;
-    std::vector<int> pieces = run(data, cuts, true, &cut_overlong);
-    FUZZ_CHECK(cut_overlong || pieces == whole, "fed in %zu pieces the stream gave %zu keys, whole it gave %zu", cuts.size() + 1,
-               pieces.size(), whole.size());
+    std::string wrapped = keyless_sequence(data, seed * 2654435761u >> 8) + std::string(data);
+    std::vector<int> after = keys_of(wrapped, seed + 1);
+    FUZZ_CHECK(after == keys, "a keyless sequence in front changed the keys: %zu, not %zu", after.size(),
+               keys.size());
     return 0;
 }

@@ -1,5 +1,6 @@
 // The key decoder against a table of what terminals send, and the guarantees around it: a finished
-// wait never leaves a sequence hanging, and no byte of a dropped sequence ever comes out as a key.
+// wait never leaves a sequence hanging, and no byte of a dropped sequence ever comes out as a key,
+// however long the sequence and however the reads cut it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +13,7 @@ namespace {
 using plat::keys::decode;
 using plat::keys::Decoded;
 using plat::keys::Outcome;
+using plat::keys::Skip;
 
 struct Case {
     const char* name;
@@ -20,6 +22,8 @@ struct Case {
     Outcome outcome;
     int used;
     std::vector<int> codes;
+    Skip before = Skip::None;  // what the bytes before left open
+    Skip after = Skip::None;   // what this call leaves open
 };
 
 std::vector<int> codes_of(const Decoded& d) { return {d.codes.begin(), d.codes.begin() + d.count}; }
@@ -27,6 +31,8 @@ std::vector<int> codes_of(const Decoded& d) { return {d.codes.begin(), d.codes.b
 const Outcome K = Outcome::Key;
 const Outcome D = Outcome::Dropped;
 const Outcome M = Outcome::NeedMore;
+
+const std::string kLongCsi = "\x1b[" + std::string(40, '3');  // no key is this long
 
 const std::vector<Case> kCases = {
     // plain bytes
@@ -147,50 +153,154 @@ const std::vector<Case> kCases = {
     {"overlong form", "\xc0\xaf", false, D, 1, {}},
     {"broken by ASCII keeps it", "\xc3" "a", false, D, 1, {}},
     {"surrogate", "\xed\xa0\x80", false, D, 1, {}},
+    // a control sequence too long to be a key: dropped as it comes, up to its final byte
+    {"long CSI: what came is dropped, the rest will be", kLongCsi, false, D, 42, {}, Skip::None, Skip::Csi},
+    {"long CSI after the wait", kLongCsi, true, D, 42, {}, Skip::None, Skip::None},
+    {"long CSI with its end in the same read", kLongCsi + "~a", false, D, 43, {}},
+    {"rest of a long CSI, up to its final byte", "3333~a", false, D, 5, {}, Skip::Csi, Skip::None},
+    {"rest of a long CSI, intermediates too", "3 q", false, D, 3, {}, Skip::Csi, Skip::None},
+    {"rest of a long CSI, no end yet", "3333", false, D, 4, {}, Skip::Csi, Skip::Csi},
+    {"long CSI broken by a control byte keeps it", "33\r", false, D, 2, {}, Skip::Csi, Skip::None},
+    {"long CSI broken by ESC: a new sequence", "\x1b[A", false, K, 3, {0, 72}, Skip::Csi, Skip::None},
+    {"long SS3", "\x1bO" + std::string(40, '1'), false, D, 42, {}, Skip::None, Skip::Ss3},
+    {"rest of a long SS3", "12P", false, D, 3, {}, Skip::Ss3, Skip::None},
+    {"long rxvt-like ending is no key", "\x1b[" + std::string(40, '3') + "$~", false, D, 44, {}},
+    // the strings terminals send: begun by ESC ] P _ ^ X, dropped up to ST (ESC \) or BEL
+    {"OSC begins a string", "\x1b]0;T\a", false, D, 2, {}, Skip::None, Skip::String},
+    {"DCS begins a string", "\x1bP1$r0m\x1b\\", false, D, 2, {}, Skip::None, Skip::String},
+    {"APC begins a string", "\x1b_Gi=1\x1b\\", false, D, 2, {}, Skip::None, Skip::String},
+    {"PM begins a string", "\x1b^x\x1b\\", false, D, 2, {}, Skip::None, Skip::String},
+    {"SOS begins a string", "\x1bXx\x1b\\", false, D, 2, {}, Skip::None, Skip::String},
+    {"string up to BEL", "0;T\ax", false, D, 4, {}, Skip::String, Skip::None},
+    {"string up to ESC", "0;T\x1b\\x", false, D, 3, {}, Skip::String, Skip::String},
+    {"ST ends the string", "\x1b\\x", false, D, 2, {}, Skip::String, Skip::None},
+    {"string with no end yet", "abc\r", false, D, 4, {}, Skip::String, Skip::String},
+    {"ESC in a string waits for ST", "\x1b", false, M, 0, {}, Skip::String, Skip::String},
+    {"lone ESC in a string after the wait is Escape", "\x1b", true, K, 1, {27}, Skip::String, Skip::None},
+    {"ESC in a string begins a sequence", "\x1b[A", false, K, 3, {0, 72}, Skip::String, Skip::None},
+    {"string after the wait: over", "abc", true, D, 3, {}, Skip::String, Skip::None},
+    {"C2 9C ends a string begun in UTF-8", "T\xc2\x9cx", false, D, 3, {}, Skip::String, Skip::None},
+    {"raw 9C in a UTF-8 string is part of a character", "\xe2\x80\x9cx", false, D, 4, {}, Skip::String,
+     Skip::String},
+    {"C2 at the end of a string waits", "\xc2", false, M, 0, {}, Skip::String, Skip::String},
+    {"raw 9C ends a string begun by a raw C1", "0;T\x9cx", false, D, 4, {}, Skip::String8, Skip::None},
+    // C1 controls, raw and in UTF-8, begin what their ESC forms begin
+    {"raw CSI colour dropped whole", "\x9b" "31m", false, D, 4, {}},
+    {"raw CSI Up", "\x9b" "A", false, K, 2, {0, 72}},
+    {"raw CSI Del", "\x9b" "3~", false, K, 3, {0, 83}},
+    {"raw CSI waits", "\x9b" "1", false, M, 0, {}},
+    {"raw SS3 F1", "\x8fP", false, K, 2, {0, 59}},
+    {"raw OSC begins a string", "\x9d" "0;T\x9c", false, D, 1, {}, Skip::None, Skip::String8},
+    {"raw DCS begins a string", "\x90", false, D, 1, {}, Skip::None, Skip::String8},
+    {"raw NEL dropped alone", "\x85", false, D, 1, {}},
+    {"UTF-8 CSI colour dropped whole", "\xc2\x9b" "31m", false, D, 5, {}},
+    {"UTF-8 CSI F12", "\xc2\x9b" "24~", false, K, 5, {0, 134}},
+    {"UTF-8 CSI waits", "\xc2\x9b", false, M, 0, {}},
+    {"UTF-8 SS3 keypad 7", "\xc2\x8fw", false, K, 3, {'7'}},
+    {"UTF-8 OSC begins a string", "\xc2\x9d" "0;T\a", false, D, 2, {}, Skip::None, Skip::String},
+    {"UTF-8 APC begins a string", "\xc2\x9f", false, D, 2, {}, Skip::None, Skip::String},
+    {"UTF-8 C1 without a sequence dropped alone", "\xc2\x85", false, D, 2, {}},
+    {"ESC before a C1 is dropped alone", "\x1b\x9b" "A", false, D, 1, {}},
+    {"ESC before a UTF-8 C1 is dropped alone", "\x1b\xc2\x9b" "A", false, D, 1, {}},
 };
 
 TEST(KeyDecoder, Table) {
     for (const Case& c : kCases) {
-        Decoded d = decode(c.bytes, c.complete);
+        Skip skip = c.before;
+        Decoded d = decode(c.bytes, c.complete, skip);
         EXPECT_EQ(d.outcome, c.outcome) << c.name;
         EXPECT_EQ(d.used, c.used) << c.name;
         EXPECT_EQ(codes_of(d), c.codes) << c.name;
+        EXPECT_EQ(skip, c.after) << c.name;
     }
 }
 
 TEST(KeyDecoder, EmptyNeedsMore) {
-    EXPECT_EQ(decode("", false).outcome, Outcome::NeedMore);
-    EXPECT_EQ(decode("", true).outcome, Outcome::NeedMore);
+    Skip skip = Skip::None;
+    EXPECT_EQ(decode("", false, skip).outcome, Outcome::NeedMore);
+    EXPECT_EQ(decode("", true, skip).outcome, Outcome::NeedMore);
 }
 
-// Feeds a stream through the decoder as the terminal reader does, the wait being over at the end.
-std::vector<int> decode_all(std::string bytes) {
+// Feeds a stream through the decoder as the terminal reader does, one read at a time: bytes pile up,
+// NeedMore waits for the next read, and after the last read the wait is over.
+std::vector<int> decode_reads(const std::vector<std::string>& reads) {
     std::vector<int> out;
-    while (!bytes.empty()) {
-        Decoded d = decode(bytes, true);
-        EXPECT_NE(d.outcome, Outcome::NeedMore);
-        EXPECT_GT(d.used, 0);
-        if (d.used <= 0) break;
-        for (int i = 0; i < d.count; ++i) out.push_back(d.codes[i]);
-        bytes.erase(0, static_cast<std::size_t>(d.used));
+    std::string bytes;
+    Skip skip = Skip::None;
+    for (std::size_t r = 0; r < reads.size(); ++r) {
+        bytes += reads[r];
+        bool complete = r + 1 == reads.size();
+        while (!bytes.empty()) {
+            Decoded d = decode(bytes, complete, skip);
+            if (d.outcome == Outcome::NeedMore) {
+                EXPECT_FALSE(complete);
+                break;
+            }
+            EXPECT_GT(d.used, 0);
+            if (d.used <= 0) break;
+            for (int i = 0; i < d.count; ++i) out.push_back(d.codes[i]);
+            bytes.erase(0, static_cast<std::size_t>(d.used));
+        }
     }
+    EXPECT_EQ(skip, Skip::None);
     return out;
 }
+
+std::vector<int> decode_all(const std::string& bytes) { return decode_reads({bytes}); }
 
 TEST(KeyDecoder, StreamOfKeysAndNoise) {
     std::string stream = "a\x1b[A\x1b[200~b\x1b[201~\r\n\x1bx\xe2\x82\xac\xc3\xa9\x1b[24~\x1b";
     EXPECT_EQ(decode_all(stream), (std::vector<int>{'a', 0, 72, 'b', 13, 130, 0, 134, 27}));
 }
 
+// However long a sequence, and wherever the reads cut it, none of its bytes comes out as a key.
+TEST(KeyDecoder, SequencesCutByReadsAreDroppedWhole) {
+    struct Stream {
+        const char* name;
+        std::vector<std::string> reads;
+        std::vector<int> keys;
+    };
+    const std::string digits(1000, '3');
+    const std::vector<Stream> streams = {
+        {"long CSI, end in the next read", {kLongCsi, "3333~a"}, {'a'}},
+        {"very long CSI over many reads", {"\x1b[", digits, digits, ";", digits, "mb"}, {'b'}},
+        {"long CSI, then a key", {kLongCsi + "33", "~\x1b[A"}, {0, 72}},
+        {"long SS3, end in the next read", {"\x1bO" + std::string(40, '2'), "22Pc"}, {'c'}},
+        {"title reply with BEL", {"\x1b]0;Title\x07" "d"}, {'d'}},
+        {"title reply over reads", {"\x1b]", "0;a long", " title", "\x07" "e"}, {'e'}},
+        {"title reply with ST, cut inside ST", {"\x1b]0;T\x1b", "\\f"}, {'f'}},
+        {"long colour reply", {"\x1b]11;rgb:" + digits, digits + "\x1b\\g"}, {'g'}},
+        {"DCS reply", {"\x1bP1$r0;1m\x1b\\h"}, {'h'}},
+        {"APC reply", {"\x1b_Gi=31;OK\x1b\\i"}, {'i'}},
+        {"PM", {"\x1b^privacy\x1b\\j"}, {'j'}},
+        {"SOS", {"\x1bXstart of string\x07k"}, {'k'}},
+        {"string holding UTF-8 with a 9C byte", {"\x1b]2;\xe2\x80\x9cq\xe2\x80\x9d\x07l"}, {'l'}},
+        {"raw CSI colour", {"\x9b" "31mm"}, {'m'}},
+        {"raw CSI cut", {"\x9b" "3", "1mn"}, {'n'}},
+        {"raw SS3 Up", {"\x8f" "A"}, {0, 72}},
+        {"raw OSC with raw ST", {"\x9d" "0;T\x9co"}, {'o'}},
+        {"raw DCS with ESC ST", {"\x90" "1$r\x1b\\p"}, {'p'}},
+        {"UTF-8 CSI colour", {"\xc2\x9b" "31mq"}, {'q'}},
+        {"UTF-8 CSI cut between its bytes", {"\xc2", "\x9b" "31mr"}, {'r'}},
+        {"UTF-8 OSC with C2 ST", {"\xc2\x9d" "0;T\xc2", "\x9cs"}, {'s'}},
+        {"UTF-8 SS3 F2", {"\xc2\x8fQ"}, {0, 60}},
+        // a string whose end never comes: the player's ESC after the wait is still the Escape key
+        {"endless string, then ESC", {"\x1b]0;T", "\x1b"}, {27}},
+        {"endless string, then ESC ESC", {"\x1b]0;T", "\x1b\x1b"}, {27, 27}},
+    };
+    for (const Stream& s : streams) EXPECT_EQ(decode_reads(s.reads), s.keys) << s.name;
+}
+
 // Every prefix of every sequence either waits, or (once the wait is over) resolves without
 // producing a code from the sequence's inner bytes.
 TEST(KeyDecoder, PrefixesNeverLeakBytes) {
     for (const Case& c : kCases) {
-        if (c.outcome != Outcome::Dropped || c.bytes.size() < 2) continue;
+        if (c.outcome != Outcome::Dropped || c.bytes.size() < 2 || c.before != Skip::None) continue;
         for (std::size_t length = 1; length <= c.bytes.size(); ++length) {
             std::string prefix = c.bytes.substr(0, length);
-            Decoded waiting = decode(prefix, false);
-            Decoded done = decode(prefix, true);
+            Skip skip_waiting = Skip::None, skip_done = Skip::None;
+            Decoded waiting = decode(prefix, false, skip_waiting);
+            Decoded done = decode(prefix, true, skip_done);
             EXPECT_NE(done.outcome, Outcome::NeedMore) << c.name << " prefix " << length;
             if (done.outcome == Outcome::Key) {
                 // only a lone ESC, or a sequence broken off before the byte that broke it
@@ -205,9 +315,11 @@ TEST(KeyDecoder, PrefixesNeverLeakBytes) {
 
 TEST(KeyDecoder, EndlessSequenceIsDroppedNotAwaited) {
     std::string noise = "\x1b[" + std::string(100, '1');
-    Decoded d = decode(noise, false);
+    Skip skip = Skip::None;
+    Decoded d = decode(noise, false, skip);
     EXPECT_EQ(d.outcome, Outcome::Dropped);
-    EXPECT_GT(d.used, 0);
+    EXPECT_EQ(d.used, 102);
+    EXPECT_EQ(skip, Skip::Csi);
 }
 
 }  // namespace

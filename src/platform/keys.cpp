@@ -1,5 +1,6 @@
-// The key decoder's tables and grammar: plain bytes, ESC-prefixed CSI and SS3 sequences (xterm, VT220,
-// rxvt and Linux console forms, with or without modifier parameters) and UTF-8.
+// The key decoder's tables and grammar: plain bytes, CSI and SS3 sequences (xterm, VT220, rxvt and
+// Linux console forms, with or without modifier parameters; begun by ESC or by the C1 control, raw or
+// in UTF-8), the strings terminals send (dropped whole) and UTF-8.
 #include "platform/keys.h"
 
 #include <cstdint>
@@ -13,7 +14,7 @@ namespace plat::keys {
 namespace {
 
 constexpr unsigned char kEsc = 27;
-constexpr std::size_t kLongestSequence = 32;  // anything longer is noise, dropped whole
+constexpr std::size_t kLongestSequence = 32;  // no key is longer; a longer sequence is noise, dropped whole
 
 // PC scan codes of the keys that arrive as a 0 and then this code.
 enum Scan : int {
@@ -65,10 +66,16 @@ Decoded key(int used, int code) { return {Outcome::Key, used, 1, {code, 0}}; }
 Decoded scan_key(int used, int scan) { return {Outcome::Key, used, 2, {0, scan}}; }
 Decoded dropped(std::size_t used) { return {Outcome::Dropped, static_cast<int>(used), 0, {}}; }
 Decoded need_more() { return {}; }
-// An unfinished sequence: wait for more, or drop what there is once nothing more will come.
-Decoded unfinished(std::string_view bytes, bool complete) {
-    if (bytes.size() >= kLongestSequence) return dropped(bytes.size());
-    return complete ? dropped(bytes.size()) : need_more();
+// An unfinished sequence that may still become a key: wait for more, or drop what there is once
+// nothing more will come.
+Decoded unfinished(std::size_t have, bool complete) { return complete ? dropped(have) : need_more(); }
+// An unfinished sequence that may run on: past the longest key it can no longer be one, so what there
+// is goes now and the rest is dropped as it comes (skip remembers the kind), however long it runs.
+Decoded unfinished(std::size_t have, bool complete, Skip kind, Skip& skip) {
+    if (complete) return dropped(have);
+    if (have < kLongestSequence) return need_more();
+    skip = kind;
+    return dropped(have);
 }
 
 unsigned char at(std::string_view bytes, std::size_t i) { return static_cast<unsigned char>(bytes[i]); }
@@ -76,6 +83,7 @@ unsigned char at(std::string_view bytes, std::size_t i) { return static_cast<uns
 bool is_param(unsigned char b) { return b >= 0x30 && b <= 0x3F; }
 bool is_intermediate(unsigned char b) { return b >= 0x20 && b <= 0x2F; }
 bool is_final(unsigned char b) { return b >= 0x40 && b <= 0x7E; }
+bool is_c1(unsigned char b) { return b >= 0x80 && b <= 0x9F; }
 
 // The numbers of a parameter string "n;m;..."; empty fields are 0. False when it holds anything but
 // digits and semicolons (private markers, sub-parameters).
@@ -127,33 +135,36 @@ Decoded utf8(std::string_view bytes, bool complete) {
     return code < 0 ? dropped(length) : key(static_cast<int>(length), code);
 }
 
-Decoded csi(std::string_view bytes, bool complete) {
+// A control sequence whose introducer (ESC [, or CSI as a C1) takes the bytes before start.
+Decoded csi(std::string_view bytes, std::size_t start, bool complete, Skip& skip) {
     std::size_t n = bytes.size();
-    if (n == 2) return unfinished(bytes, complete);
-    if (at(bytes, 2) == '[') {  // Linux console function keys
-        if (n == 3) return unfinished(bytes, complete);
+    if (n == start) return unfinished(n, complete);
+    if (at(bytes, start) == '[') {  // Linux console function keys
+        if (n == start + 1) return unfinished(n, complete);
         for (const ByFinal& entry : kLinuxF)
-            if (at(bytes, 3) == static_cast<unsigned char>(entry.final)) return scan_key(4, entry.scan);
-        return dropped(4);
+            if (at(bytes, start + 1) == static_cast<unsigned char>(entry.final))
+                return scan_key(static_cast<int>(start + 2), entry.scan);
+        return dropped(start + 2);
     }
-    // A mouse report in its oldest form (tracking left on by another program): ESC [ M, then three
-    // bytes of any value for the button, the column and the row.
-    if (at(bytes, 2) == 'M') return n < 6 ? unfinished(bytes, complete) : dropped(6);
-    std::size_t i = 2;
+    // A mouse report in its oldest form (tracking left on by another program): the introducer and M,
+    // then three bytes of any value for the button, the column and the row.
+    if (at(bytes, start) == 'M') return n < start + 4 ? unfinished(n, complete) : dropped(start + 4);
+    std::size_t i = start;
     while (i < n && is_param(at(bytes, i))) ++i;
     std::size_t params_end = i;
-    // rxvt ends Shift-modified editing keys with '$', which ECMA-48 counts as an intermediate.
-    bool rxvt_dollar = i < n && at(bytes, i) == '$' && params_end > 2;
+    // rxvt ends Shift-modified editing keys with '$', which ECMA-48 counts as an intermediate; only a
+    // sequence short enough to be a key ends there.
+    bool rxvt_dollar = i < n && at(bytes, i) == '$' && params_end > start && i < kLongestSequence;
     if (!rxvt_dollar) {
-        while (i < n && is_intermediate(at(bytes, i))) ++i;
-        if (i == n) return unfinished(bytes, complete);
+        while (i < n && (is_param(at(bytes, i)) || is_intermediate(at(bytes, i)))) ++i;
+        if (i == n) return unfinished(n, complete, Skip::Csi, skip);
         if (!is_final(at(bytes, i))) return dropped(i);  // broken off: keep the byte that broke it
     }
     std::size_t used = i + 1;
     if (used > kLongestSequence) return dropped(used);
     if (i != params_end) return dropped(used);  // intermediates: no key has them
     std::vector<int> values;
-    if (!numbers(bytes.substr(2, params_end - 2), values)) return dropped(used);
+    if (!numbers(bytes.substr(start, params_end - start), values)) return dropped(used);
     unsigned char final = at(bytes, i);
     if (final == '~' || final == '^' || final == '@' || final == '$') {
         for (const ByNumber& entry : kCsiNumber)
@@ -166,42 +177,74 @@ Decoded csi(std::string_view bytes, bool complete) {
     return dropped(used);
 }
 
-Decoded ss3(std::string_view bytes, bool complete) {
+// An SS3 sequence whose introducer (ESC O, or SS3 as a C1) takes the bytes before start.
+Decoded ss3(std::string_view bytes, std::size_t start, bool complete, Skip& skip) {
     std::size_t n = bytes.size();
-    std::size_t i = 2;
+    std::size_t i = start;
     while (i < n && is_param(at(bytes, i))) ++i;
-    if (i == n) return unfinished(bytes, complete);
+    if (i == n) return unfinished(n, complete, Skip::Ss3, skip);
     if (!is_final(at(bytes, i))) return dropped(i);
     std::size_t used = i + 1;
     std::vector<int> values;
-    if (used > kLongestSequence || !numbers(bytes.substr(2, i - 2), values)) return dropped(used);
+    if (used > kLongestSequence || !numbers(bytes.substr(start, i - start), values)) return dropped(used);
     unsigned char final = at(bytes, i);
     for (const ByFinal& entry : kSs3Final)
         if (final == static_cast<unsigned char>(entry.final)) return scan_key(static_cast<int>(used), entry.scan);
-    if (i == 2)
+    if (i == start)
         for (const Ss3Plain& entry : kSs3Keypad)
             if (final == static_cast<unsigned char>(entry.final)) return key(static_cast<int>(used), entry.code);
     return dropped(used);
 }
 
-Decoded escape(std::string_view bytes, bool complete) {
+// A C1 control (0x80-0x9F) that took the first `length` bytes: raw, or as UTF-8 C2 xx. CSI and SS3
+// begin the sequences their ESC forms begin; DCS, SOS, OSC, PM and APC begin a string, of the kind
+// given; the others are dropped alone.
+Decoded c1(std::string_view bytes, unsigned char code, std::size_t length, Skip string_kind, bool complete,
+           Skip& skip) {
+    switch (code) {
+    case 0x9B: return csi(bytes, length, complete, skip);
+    case 0x8F: return ss3(bytes, length, complete, skip);
+    case 0x90:  // DCS
+    case 0x98:  // SOS
+    case 0x9D:  // OSC
+    case 0x9E:  // PM
+    case 0x9F:  // APC
+        skip = string_kind;
+        return dropped(length);
+    default: return dropped(length);
+    }
+}
+
+Decoded fresh(std::string_view bytes, bool complete, Skip& skip);
+
+Decoded escape(std::string_view bytes, bool complete, Skip& skip) {
     if (bytes.size() == 1) return complete ? key(1, kEsc) : need_more();
     unsigned char next = at(bytes, 1);
-    if (next == '[') return csi(bytes, complete);
-    if (next == 'O') return ss3(bytes, complete);
+    if (next == '[') return csi(bytes, 2, complete, skip);
+    if (next == 'O') return ss3(bytes, 2, complete, skip);
+    if (next == ']' || next == 'P' || next == '_' || next == '^' || next == 'X') {  // OSC DCS APC PM SOS
+        skip = Skip::String;
+        return dropped(2);
+    }
     if (next == kEsc) return key(1, kEsc);  // Escape pressed twice: the first is a key of its own
     if (next < 0x80) return dropped(2);      // Alt with a key: the PC has no such code here
+    // A C1 control, raw or in UTF-8, ends the ESC and begins what it begins.
+    if (is_c1(next) || (next == 0xC2 && (bytes.size() == 2 || is_c1(at(bytes, 2))))) {
+        if (bytes.size() == 2 && next == 0xC2 && !complete) return need_more();
+        return dropped(1);
+    }
     Decoded rest = utf8(bytes.substr(1), complete);
     if (rest.outcome == Outcome::NeedMore) return rest;
     return dropped(static_cast<std::size_t>(rest.used) + 1);
 }
 
-}  // namespace
-
-Decoded decode(std::string_view bytes, bool complete) {
-    if (bytes.empty()) return need_more();
+// The first key of bytes with no sequence open before them.
+Decoded fresh(std::string_view bytes, bool complete, Skip& skip) {
     unsigned char first = at(bytes, 0);
-    if (first == kEsc) return escape(bytes, complete);
+    if (first == kEsc) return escape(bytes, complete, skip);
+    if (is_c1(first)) return c1(bytes, first, 1, Skip::String8, complete, skip);
+    if (first == 0xC2 && bytes.size() >= 2 && is_c1(at(bytes, 1)))
+        return c1(bytes, at(bytes, 1), 2, Skip::String, complete, skip);
     if (first >= 0x80) return utf8(bytes, complete);
     switch (first) {
     case '\r': return key(bytes.size() >= 2 && bytes[1] == '\n' ? 2 : 1, 13);
@@ -211,6 +254,76 @@ Decoded decode(std::string_view bytes, bool complete) {
     case 0: return scan_key(1, 3);  // Ctrl-@, as the PC gives it: a 0 and scan code 3
     default: return key(1, first);
     }
+}
+
+// The rest of a control sequence being dropped: its parameter (and for CSI intermediate) bytes, up to
+// and with its final byte. Any other byte breaks it off and is decoded as it is.
+Decoded inside_sequence(std::string_view bytes, bool complete, Skip& skip) {
+    bool csi_bytes = skip == Skip::Csi;
+    std::size_t n = bytes.size();
+    std::size_t i = 0;
+    while (i < n && (is_param(at(bytes, i)) || (csi_bytes && is_intermediate(at(bytes, i))))) ++i;
+    if (i == n) return dropped(n);
+    skip = Skip::None;
+    if (is_final(at(bytes, i))) return dropped(i + 1);
+    return i > 0 ? dropped(i) : fresh(bytes, complete, skip);
+}
+
+// The rest of a string being dropped, up to and with its end: ST (ESC \, or the C1 ST in the form the
+// string began with) or BEL. An ESC followed by anything else ends the string and begins a sequence
+// of its own, as on a terminal; a lone ESC once the wait is over is the Escape key, so a player's ESC
+// is never lost to a string whose end never came.
+Decoded inside_string(std::string_view bytes, bool complete, Skip& skip) {
+    std::size_t n = bytes.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        unsigned char b = at(bytes, i);
+        if (b == 7) {
+            skip = Skip::None;
+            return dropped(i + 1);
+        }
+        if (b == kEsc) {
+            if (i > 0) return dropped(i);
+            if (n == 1 && !complete) return need_more();
+            skip = Skip::None;
+            if (n >= 2 && at(bytes, 1) == '\\') return dropped(2);
+            return fresh(bytes, complete, skip);
+        }
+        if (skip == Skip::String8 && b == 0x9C) {
+            skip = Skip::None;
+            return dropped(i + 1);
+        }
+        // In a string begun in UTF-8, ST is C2 9C; a raw 9C there is part of some other character.
+        if (skip == Skip::String && b == 0xC2) {
+            if (i + 1 == n) {
+                if (i > 0) return dropped(i);
+                if (!complete) return need_more();
+                skip = Skip::None;
+                return dropped(1);
+            }
+            if (at(bytes, i + 1) == 0x9C) {
+                skip = Skip::None;
+                return dropped(i + 2);
+            }
+        }
+    }
+    return dropped(n);
+}
+
+}  // namespace
+
+Decoded decode(std::string_view bytes, bool complete, Skip& skip) {
+    if (bytes.empty()) return need_more();
+    Decoded d;
+    if (skip == Skip::Csi || skip == Skip::Ss3) {
+        d = inside_sequence(bytes, complete, skip);
+    } else if (skip == Skip::String || skip == Skip::String8) {
+        d = inside_string(bytes, complete, skip);
+    } else {
+        d = fresh(bytes, complete, skip);
+    }
+    // Nothing more is coming: whatever was left open is over.
+    if (complete && static_cast<std::size_t>(d.used) == bytes.size()) skip = Skip::None;
+    return d;
 }
 
 }  // namespace plat::keys

@@ -23,9 +23,24 @@ struct Decoded {
     std::array<int, 2> codes{};
 };
 
-// Decodes the first key at the front of bytes. With complete set, no more bytes are coming for it
-// (the wait is over): a lone ESC is then the Escape key and any unfinished sequence is dropped whole,
-// so NeedMore is never the answer. Empty bytes give NeedMore.
-Decoded decode(std::string_view bytes, bool complete);
+// What the decoder carries from one call to the next: the kind of sequence it is in the middle of
+// dropping when the bytes ran out before its end. A sequence of any length is dropped whole this way
+// without being kept: a control sequence too long to be a key (its final byte ends it) or a string a
+// terminal sends (OSC, DCS, APC, PM, SOS: ST or BEL ends it). A reader of a stream keeps one Skip
+// for it, starting at None, and sets it back to None once the input has fallen quiet for
+// kEscapeWaitMs with a sequence still open, so that keys typed after that are keys again.
+enum class Skip {
+    None,     // no sequence open
+    Csi,      // inside a control sequence's parameter and intermediate bytes
+    Ss3,      // inside an SS3 sequence's parameter bytes
+    String,   // inside a string begun by ESC or by a C1 in UTF-8 (ends at ESC \, C2 9C or BEL)
+    String8,  // inside a string begun by a raw 8-bit C1 (ends at ESC \, a raw 9C or BEL)
+};
+
+// Decodes the first key at the front of bytes, skip saying what the bytes before them left open.
+// With complete set, no more bytes are coming for it (the wait is over): a lone ESC is then the
+// Escape key and any unfinished sequence is dropped whole, so NeedMore is never the answer and
+// skip is None once the bytes are used up. Empty bytes give NeedMore.
+Decoded decode(std::string_view bytes, bool complete, Skip& skip);
 
 }  // namespace plat::keys

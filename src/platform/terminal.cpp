@@ -343,9 +343,16 @@ private:
     }
 
     void decode() {
+        // A sequence being dropped whose end has not come while the input lay quiet for the wait is
+        // over: what comes after it is keys again.
+        if (skip_ != keys::Skip::None && input_.empty() && pending_ &&
+            ms_between(pending_since_, Clock::now()) >= keys::kEscapeWaitMs) {
+            skip_ = keys::Skip::None;
+            pending_ = false;
+        }
         while (!input_.empty()) {
             bool complete = pending_ && ms_between(pending_since_, Clock::now()) >= keys::kEscapeWaitMs;
-            keys::Decoded d = keys::decode(input_, complete);
+            keys::Decoded d = keys::decode(input_, complete, skip_);
             if (d.outcome == keys::Outcome::NeedMore) {
                 if (!pending_) {
                     pending_ = true;
@@ -356,6 +363,10 @@ private:
             for (int i = 0; i < d.count; ++i) keys_.push_back(d.codes[static_cast<std::size_t>(i)]);
             input_.erase(0, static_cast<std::size_t>(d.used));
             pending_ = false;
+        }
+        if (skip_ != keys::Skip::None && !pending_) {
+            pending_ = true;
+            pending_since_ = Clock::now();
         }
     }
 
@@ -432,7 +443,8 @@ private:
     Renderer renderer_{sink_};
     std::deque<int> keys_;     // decoded keys not yet read by the game
     std::string input_;        // bytes read and not yet decoded (an unfinished sequence)
-    bool pending_ = false;     // input_ begins a sequence that waits for more
+    bool pending_ = false;     // input_ begins a sequence that waits for more, or one is being dropped
+    keys::Skip skip_ = keys::Skip::None;  // the kind of sequence being dropped whose end has not come
     Clock::time_point pending_since_{};
     int cols_ = kNeedCols;
     int rows_ = kNeedRows;
