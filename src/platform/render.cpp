@@ -4,6 +4,8 @@
 // non-blank cell, and sends the shorter.
 #include "platform/render.h"
 
+#include <algorithm>
+
 #include "platform/cp437.h"
 
 namespace plat {
@@ -150,6 +152,7 @@ std::string Renderer::paint(const Frame& from, const Frame& to, State& st) {
     for (int r = 1; r <= kRows; ++r) {
         const Cell* was = &from[static_cast<std::size_t>((r - 1) * kCols)];
         const Cell* now = &to[static_cast<std::size_t>((r - 1) * kCols)];
+        if (std::equal(was, was + kCols, now)) continue;  // an unchanged row, as most rows of most flushes
         int last_visible = 0;  // the last column that is not blank in the new frame
         for (int c = kCols; c >= 1; --c)
             if (!blank(now[c - 1])) {
@@ -216,7 +219,12 @@ void Renderer::flush(const Screen& screen) {
 
     // A cleared screen then every visible cell: needed when nothing is known, and often shorter when
     // most of the screen changes.
-    if (!known_ || difference.size() > 16) {
+    // The clearing candidate is the 7 bytes of the clear and at least one byte per visible cell: it
+    // is built only when it could be the shorter.
+    std::size_t visible = 0;
+    if (known_ && difference.size() > 16)
+        for (const Cell& cell : to) visible += blank(cell) ? 0 : 1;
+    if (!known_ || (difference.size() > 16 && difference.size() > visible + 7)) {
         State by_clearing = state_;
         std::string clearing;
         Painter p{clearing, by_clearing.row, by_clearing.col, by_clearing.attr};
