@@ -88,10 +88,5 @@ e2e_keys Enter
 e2e_wait_for "MAIN MENU"
 expect_file "$E2E_WORK/cross.brd" 'Cross\r\n12A[A 6    Bob                 '
 
-e2e_type 0
-e2e_wait_for "Thank you for playing."
-e2e_keys Enter
-e2e_wait_exit
-e2e_expect_status 1
-e2e_expect_restored
+e2e_quit_from_menu
 e2e_pass

@@ -49,6 +49,8 @@
 #   e2e_expect_restored     fail unless the terminal is back as before: main screen (alternate_on 0),
 #                           cursor shown (cursor_flag 1), termios settings identical (stty -g before
 #                           and after), and text written afterwards carries no colour or attribute.
+#   e2e_quit_from_menu      from the main menu: 0, the farewell, ENTER; expects status 1 and the
+#                           terminal restored.
 #   e2e_expect_workdir_empty  fail unless the game's working directory holds no file at all.
 #   e2e_fail MESSAGE        print MESSAGE and the screen, end the test with status 1.
 #   e2e_pass                print a success line and end the test with status 0.
@@ -270,6 +272,17 @@ e2e_expect_restored() {
     [ -z "$fg$bg$attrs" ] ||
         e2e_fail "colours or attributes still set after the game ended (fg=$fg bg=$bg attrs=$attrs)"
     return 0
+}
+
+# From the main menu: choice 0, the farewell and its ENTER; the game must end with status 1 and leave
+# the terminal restored.
+e2e_quit_from_menu() {
+    e2e_type 0
+    e2e_wait_for "Thank you for playing."
+    e2e_keys Enter
+    e2e_wait_exit
+    e2e_expect_status 1
+    e2e_expect_restored
 }
 
 e2e_expect_workdir_empty() {

@@ -110,10 +110,5 @@ e2e_keys Enter
 e2e_wait_for "MAIN MENU"
 chmod u+w "$E2E_WORK/quendar.cfg"
 
-e2e_type 0
-e2e_wait_for "Thank you for playing."
-e2e_keys Enter
-e2e_wait_exit
-e2e_expect_status 1
-e2e_expect_restored
+e2e_quit_from_menu
 e2e_pass

@@ -85,12 +85,7 @@ e2e_wait_for "Press ENTER to continue . . ."
 e2e_keys Enter
 e2e_wait_for "MAIN MENU"
 [ -e "$E2E_WORK/aHK.brd" ] || [ -e "$E2E_WORK/ahk.brd" ] || e2e_fail "no board file aHK.brd: $(ls "$E2E_WORK")"
-e2e_type 0
-e2e_wait_for "Thank you for playing."
-e2e_keys Enter
-e2e_wait_exit
-e2e_expect_status 1
-e2e_expect_restored
+e2e_quit_from_menu
 
 # ---- Ctrl-C: status 130 ----
 start_at_menu
@@ -167,12 +162,7 @@ E2E_GAME_LIMITS="ulimit -f 0" e2e_start
 e2e_wait_for "Press ENTER to continue . . ."
 e2e_keys Enter
 e2e_wait_for "Please enter a choice:"
-e2e_type 0
-e2e_wait_for "Thank you for playing."
-e2e_keys Enter
-e2e_wait_exit
-e2e_expect_status 1
-e2e_expect_restored
+e2e_quit_from_menu
 
 # ---- Ctrl-Z: the terminal restored while stopped, the screen redrawn whole on resume ----
 start_at_menu
@@ -184,12 +174,7 @@ e2e_wait_for "MAIN MENU"
 e2e_wait_for "Please enter a choice:"
 e2e_expect_text "8 - Change game settings"
 [ "$(e2e_tmux display -p -t game '#{alternate_on}')" = 1 ] || e2e_fail "not back on the alternate screen"
-e2e_type 0
-e2e_wait_for "Thank you for playing."
-e2e_keys Enter
-e2e_wait_exit
-e2e_expect_status 1
-e2e_expect_restored
+e2e_quit_from_menu
 
 # ---- Stopped from outside and continued: modes set again, the screen redrawn whole ----
 start_at_menu
@@ -236,12 +221,7 @@ e2e_expect_text "0 - Quit to DOS"
 e2e_resize 100 30  # larger is fine: the screen stays at the top left
 e2e_wait_for "MAIN MENU"
 e2e_expect_row 1 "                                  MAIN MENU"
-e2e_type 0
-e2e_wait_for "Thank you for playing."
-e2e_keys Enter
-e2e_wait_exit
-e2e_expect_status 1
-e2e_expect_restored
+e2e_quit_from_menu
 
 # ---- No terminal: one line on stderr, status 2, nothing created ----
 e2e_cleanup
