@@ -136,19 +136,10 @@ bool ours_replay(const std::vector<Flush>& flushes, std::string* failure) {
 class PtySink final : public plat::Sink {
 public:
     PtySink() {
-        if (!pty_.open()) return;
-        int master = pty_.master;
-        drain_ = std::thread([this, master] {
-            char buffer[65536];
-            while (!stop_) {
-                pollfd p{master, POLLIN, 0};
-                if (poll(&p, 1, 50) > 0 && read(master, buffer, sizeof buffer) <= 0) break;
-            }
-        });
+        if (pty_.open()) drain_.start(pty_.master);
     }
     ~PtySink() override {
-        stop_ = true;
-        if (drain_.joinable()) drain_.join();
+        drain_.stop();
         pty_.close();
     }
     void send(std::string_view bytes) override {
@@ -161,8 +152,7 @@ public:
 
 private:
     PtyPair pty_;
-    std::thread drain_;
-    std::atomic<bool> stop_{false};
+    PtyDrain drain_;
 };
 
 void time_ours(benchmark::State& state, const Scenario* sc, plat::Sink* sink) {

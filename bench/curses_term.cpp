@@ -21,15 +21,10 @@ CursesTerminal::~CursesTerminal() {
         endwin();
         delscreen(screen_);
     }
-    stop_ = true;
     if (out_ != nullptr) std::fclose(out_);
     if (in_ != nullptr) std::fclose(in_);
     pty_.slave = -1;  // closed with the streams
-    if (drain_.joinable()) {
-        ::close(pty_.master);  // wakes the thread's read
-        pty_.master = -1;
-        drain_.join();
-    }
+    drain_.stop();
     pty_.close();
 }
 
@@ -39,16 +34,7 @@ bool CursesTerminal::open(Mode mode) {
     out_ = fdopen(pty_.slave, "w");
     in_ = fdopen(dup(pty_.slave), "r");
     if (out_ == nullptr || in_ == nullptr) return false;
-    if (mode_ == Mode::Draining) {
-        int master = pty_.master;
-        drain_ = std::thread([this, master] {
-            char buffer[65536];
-            while (!stop_) {
-                pollfd p{master, POLLIN, 0};
-                if (poll(&p, 1, 50) > 0 && read(master, buffer, sizeof buffer) <= 0) break;
-            }
-        });
-    }
+    if (mode_ == Mode::Draining) drain_.start(pty_.master);
     screen_ = newterm("xterm-256color", out_, in_);
     if (screen_ == nullptr) return false;
     set_term(screen_);

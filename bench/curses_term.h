@@ -3,10 +3,8 @@
 // mode lets a thread swallow the output so that updates can be timed.
 #pragma once
 
-#include <atomic>
 #include <cstdio>
 #include <string>
-#include <thread>
 
 #include "curses_draw.h"
 #include "ptyio.h"
@@ -37,8 +35,7 @@ private:
     std::FILE* out_ = nullptr;
     std::FILE* in_ = nullptr;
     screen* screen_ = nullptr;
-    std::thread drain_;
-    std::atomic<bool> stop_{false};
+    PtyDrain drain_;
     std::string start_bytes_;
 };
 

@@ -27,6 +27,22 @@ winsize size80x25() {
 
 }  // namespace
 
+void PtyDrain::start(int master) {
+    stop_ = false;
+    thread_ = std::thread([this, master] {
+        char buffer[65536];
+        while (!stop_) {
+            pollfd p{master, POLLIN, 0};
+            if (poll(&p, 1, 50) > 0 && read(master, buffer, sizeof buffer) <= 0) break;
+        }
+    });
+}
+
+void PtyDrain::stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+}
+
 double ms_since(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }

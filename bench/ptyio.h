@@ -5,9 +5,11 @@
 #include <sys/resource.h>
 #include <sys/types.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "vt.h"
@@ -24,6 +26,19 @@ struct PtyPair {
     int slave = -1;
     bool open();
     void close();
+};
+
+// A thread that empties the master side of a pair, so that writes to the slave never block while
+// they are timed. It runs from start until stop (or the destructor).
+class PtyDrain {
+public:
+    void start(int master);
+    void stop();
+    ~PtyDrain() { stop(); }
+
+private:
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
 };
 
 // A program running on the slave side of its own pseudo-terminal, its output read into vt.
