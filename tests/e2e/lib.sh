@@ -205,14 +205,17 @@ e2e_resize() { e2e_tmux resize-window -t "$E2E_SESSION" -x "$1" -y "$2"; }
 
 e2e_running() { [ ! -e "$E2E_META/status" ]; }
 
-e2e_wait_stopped() {
-    local limit=${1:-5} i
+# Waits up to LIMIT seconds for the runner's file NAME in $E2E_META, else fails with WHAT.
+e2e_wait_meta() {
+    local name=$1 limit=$2 what=$3 i
     for ((i = 0; i < limit * 20; i++)); do
-        [ -e "$E2E_META/stopped" ] && return 0
+        [ -e "$E2E_META/$name" ] && return 0
         sleep 0.05
     done
-    e2e_fail "the game did not stop within ${limit}s"
+    e2e_fail "the game did not $what within ${limit}s"
 }
+
+e2e_wait_stopped() { e2e_wait_meta stopped "${1:-5}" stop; }
 
 e2e_expect_restored_while_stopped() {
     local flags
@@ -224,14 +227,7 @@ e2e_expect_restored_while_stopped() {
 
 e2e_resume() { touch "$E2E_META/resume"; }
 
-e2e_wait_exit() {
-    local limit=${1:-5} i
-    for ((i = 0; i < limit * 20; i++)); do
-        [ -e "$E2E_META/status" ] && return 0
-        sleep 0.05
-    done
-    e2e_fail "the game did not end within ${limit}s"
-}
+e2e_wait_exit() { e2e_wait_meta status "${1:-5}" end; }
 
 e2e_status() { cat "$E2E_META/status"; }
 
