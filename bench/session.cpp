@@ -10,11 +10,13 @@
 #include <filesystem>
 #include <random>
 
-#include "board/board.h"
-#include "modes/modes.h"
+#include "board/grid.h"
+#include "board/scramble.h"
+#include "core/state.h"
+#include "modes/normal.h"
+#include "modes/practice.h"
 #include "platform/files.h"
-#include "shell/shell.h"
-#include "shell/state.h"
+#include "shell/menu.h"
 #include "store/settings.h"
 
 namespace bench {

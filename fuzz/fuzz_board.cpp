@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <string>
 
-#include "board/board.h"
+#include "board/grid.h"
+#include "core/state.h"
 #include "fuzz_check.h"
-#include "modes/modes.h"
+#include "modes/savedboard.h"
 #include "platform/headless.h"
-#include "shell/state.h"
 #include "store/settings.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "fuzz_check.h"
 #include "platform/headless.h"
-#include "store/help.h"
+#include "store/instructions.h"
 
 namespace {
 

@@ -8,10 +8,13 @@
 #include <string>
 #include <utility>
 
-#include "board/board.h"
+#include "board/boardscreen.h"
+#include "board/grid.h"
+#include "board/moves.h"
+#include "board/scramble.h"
+#include "core/state.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
-#include "shell/state.h"
 #include "store/settings.h"
 
 namespace boardtest {

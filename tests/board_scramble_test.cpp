@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "board_fixture.h"
-#include "shell/console.h"
+#include "core/console.h"
 
 namespace {
 

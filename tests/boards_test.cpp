@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "board_fixture.h"
-#include "modes/modes.h"
+#include "modes/designer.h"
+#include "modes/savedboard.h"
 #include "platform/files.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/headless.h"
-#include "store/help.h"
+#include "store/instructions.h"
 
 namespace {
 

@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "board/board.h"
-#include "modes/modes.h"
+#include "board/grid.h"
+#include "board/scramble.h"
+#include "core/state.h"
+#include "modes/normal.h"
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
-#include "shell/state.h"
 #include "store/scores.h"
 #include "store/settings.h"
 

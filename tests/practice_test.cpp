@@ -11,11 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "board/board.h"
-#include "modes/modes.h"
+#include "board/grid.h"
+#include "board/scramble.h"
+#include "core/state.h"
+#include "modes/practice.h"
 #include "platform/backend.h"
 #include "platform/headless.h"
-#include "shell/state.h"
 #include "store/settings.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "platform/files.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
-#include "shell/shell.h"
+#include "shell/menu.h"
 #include "store/settings.h"
 
 namespace {

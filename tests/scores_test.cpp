@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "core/state.h"
 #include "platform/files.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
-#include "shell/state.h"
 #include "store/scores.h"
 #include "store/settings.h"
 

@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "core/console.h"
 #include "platform/files.h"
 #include "platform/headless.h"
-#include "shell/console.h"
 #include "store/settings.h"
+#include "store/settings_screen.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <array>
 #include <string>
 
+#include "core/state.h"
 #include "platform/files.h"
 #include "platform/headless.h"
-#include "shell/state.h"
 #include "store/settings.h"
 
 namespace {

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "core/console.h"
+#include "core/state.h"
 #include "platform/backend.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
-#include "shell/console.h"
-#include "shell/shell.h"
-#include "shell/state.h"
+#include "shell/menu.h"
 
 namespace {
 

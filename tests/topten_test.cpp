@@ -4,11 +4,12 @@
 
 #include <string>
 
+#include "core/state.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
-#include "shell/state.h"
 #include "store/scores.h"
 #include "store/settings.h"
+#include "store/topten.h"
 
 namespace {
 

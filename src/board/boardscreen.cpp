@@ -4,9 +4,10 @@
 #include <cstdio>
 #include <string>
 
-#include "board/board.h"
+#include "board/boardscreen.h"
+#include "board/grid.h"
+#include "core/state.h"
 #include "platform/platform.h"
-#include "shell/state.h"
 
 namespace {
 

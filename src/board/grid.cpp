@@ -1,7 +1,7 @@
 // The grid: the constant cell labels, the state of every light, the conversions between a position,
 // its cell code and its move code, and the three grid operations (reset, one press, solved test).
 // The frame and panels around the cells belong to the board screen.
-#include "board/board.h"
+#include "board/grid.h"
 #include "platform/platform.h"
 #include "store/settings.h"
 

@@ -1,9 +1,10 @@
 // Move input: one key on the message line becomes a press of a cell (and, outside the wildcat
 // designer, of its four neighbours), or the quit key '.'. Other keys are dropped silently.
-#include "board/board.h"
+#include "board/grid.h"
+#include "board/moves.h"
+#include "core/console.h"
+#include "core/state.h"
 #include "platform/platform.h"
-#include "shell/console.h"
-#include "shell/state.h"
 
 unsigned char GetMove() {
     Statement(22);

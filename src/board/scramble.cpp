@@ -3,9 +3,10 @@
 // the designer and the practice game's hint stack use as well.
 #include <random>
 
-#include "board/board.h"
+#include "board/grid.h"
+#include "board/scramble.h"
+#include "core/state.h"
 #include "platform/platform.h"
-#include "shell/state.h"
 
 namespace {
 

@@ -3,11 +3,14 @@
 // table's file belong to their own modules; this file runs the game over them.
 #include <cstring>
 
-#include "board/board.h"
-#include "modes/modes.h"
+#include "board/boardscreen.h"
+#include "board/grid.h"
+#include "board/moves.h"
+#include "board/scramble.h"
+#include "core/console.h"
+#include "core/state.h"
+#include "modes/normal.h"
 #include "platform/platform.h"
-#include "shell/console.h"
-#include "shell/state.h"
 #include "store/scores.h"
 #include "store/settings.h"
 

@@ -3,10 +3,14 @@
 // scramble filled, worked as a stack of the presses still needed; only "." ends the game.
 #include <cstdint>
 
-#include "board/board.h"
-#include "modes/modes.h"
-#include "shell/console.h"
-#include "shell/state.h"
+#include "board/boardscreen.h"
+#include "board/grid.h"
+#include "board/moves.h"
+#include "board/scramble.h"
+#include "core/console.h"
+#include "core/state.h"
+#include "modes/practice.h"
+#include "platform/platform.h"
 #include "store/settings.h"
 
 namespace {

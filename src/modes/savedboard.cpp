@@ -4,11 +4,14 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "board/board.h"
-#include "modes/modes.h"
+#include "board/boardscreen.h"
+#include "board/grid.h"
+#include "board/moves.h"
+#include "board/scramble.h"
+#include "core/console.h"
+#include "core/state.h"
+#include "modes/savedboard.h"
 #include "platform/platform.h"
-#include "shell/console.h"
-#include "shell/state.h"
 #include "store/settings.h"
 
 namespace {

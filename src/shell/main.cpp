@@ -3,12 +3,12 @@
 #include <cstdio>
 
 #include "platform/terminal.h"
-#include "shell/shell.h"
+#include "shell/menu.h"
 
 int main() {
     if (!plat::terminal::start()) {
         std::fputs("quendar: this game needs a terminal: run it with its input and output on one\n", stderr);
         return 2;
     }
-    return QuendarMain();
+    QuendarMain();
 }

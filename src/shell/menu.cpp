@@ -1,16 +1,21 @@
 // The program's outer loop: settings at start-up, the title screen, the main menu that runs one screen
 // per choice and comes back, and the farewell screen that ends the process. The screens themselves
 // belong to the modes and store modules.
-#include "modes/modes.h"
+#include "core/console.h"
+#include "core/state.h"
+#include "modes/designer.h"
+#include "modes/normal.h"
+#include "modes/practice.h"
+#include "modes/savedboard.h"
 #include "platform/platform.h"
-#include "shell/console.h"
-#include "shell/shell.h"
-#include "shell/state.h"
-#include "store/help.h"
+#include "shell/menu.h"
+#include "store/instructions.h"
 #include "store/scores.h"
 #include "store/settings.h"
+#include "store/settings_screen.h"
+#include "store/topten.h"
 
-int QuendarMain() {
+void QuendarMain() {
     GetSettings();
     DisplayIntro();
     Pause();

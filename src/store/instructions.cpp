@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/console.h"
+#include "core/state.h"
 #include "platform/platform.h"
-#include "shell/console.h"
-#include "shell/state.h"
-#include "store/help.h"
+#include "store/instructions.h"
 
 namespace {
 

@@ -5,7 +5,8 @@
 
 #include <cstring>
 
-#include "shell/state.h"
+#include "core/state.h"
+#include "platform/platform.h"
 #include "store/settings.h"
 
 char champs[10][21];

@@ -1,4 +1,4 @@
-// The top-ten tables, one file per colour count, and the top-ten screen.
+// The top-ten tables, one file per colour count.
 #pragma once
 
 #include <cstdint>
@@ -10,4 +10,3 @@ extern std::int16_t highscores[10];  // score of each entry, best first
 bool InitHighScores();  // writes the default table of nocolours; false when it could not be written
 void GetHighScores();   // loads the table of nocolours (defaults in memory when no file can be had)
 bool PutHighScores();   // saves the table of nocolours; false when it could not be saved
-void TopTen();          // the top-ten screen, menu choice 7

@@ -3,8 +3,8 @@
 // Loaded once at start-up, created with the defaults when missing. The settings screen writes it again.
 #include "store/settings.h"
 
+#include "core/state.h"
 #include "platform/platform.h"
-#include "shell/state.h"
 
 std::int16_t nocolours = 1;
 std::int16_t lightcolour[4] = {8, 9, 12, 14};

@@ -1,4 +1,4 @@
-// The settings, their file quendar.cfg, and the settings screen.
+// The settings and their file quendar.cfg.
 #pragma once
 
 #include <cstdint>
@@ -14,4 +14,3 @@ bool InitSettings();   // sets the defaults and writes them; false when the file
 // Writes the settings in force to quendar.cfg; false when the file did not reach the disk whole (the
 // old file, if any, is then left as it was).
 bool SaveSettings();
-void PutSettings();    // the settings screen, menu choice 8

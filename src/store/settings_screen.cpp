@@ -3,10 +3,11 @@
 // ENTER accepts it), then writes quendar.cfg. Loading the file and its defaults live in settings.cpp.
 #include <cstdint>
 
+#include "core/console.h"
+#include "core/state.h"
 #include "platform/platform.h"
-#include "shell/console.h"
-#include "shell/state.h"
 #include "store/settings.h"
+#include "store/settings_screen.h"
 
 namespace {
 

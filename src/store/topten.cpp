@@ -1,10 +1,11 @@
 // The top-ten screen: the table of the current colour count, the champion set apart between two rows
 // of asterisks, entries 2 to 5 in red on the left and 6 to 10 in cyan on the right. Loading the table
 // (and creating its file) is the score store's; this file only shows it.
-#include "shell/console.h"
+#include "core/console.h"
 #include "platform/platform.h"
 #include "store/scores.h"
 #include "store/settings.h"
+#include "store/topten.h"
 
 namespace {
 

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
-#include "platform/platform.h"
+namespace plat {
+struct File;
+}
 
 extern std::int16_t mode;     // current menu choice: 1 normal, 2 practice, 3/4 designers, 5 saved board,
                               // 6 instructions, 7 top ten, 8 settings, 0 quit

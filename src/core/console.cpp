@@ -3,8 +3,8 @@
 // menu's digit reader. They hold no state of their own and reach the console only through plat::.
 #include <vector>
 
+#include "core/console.h"
 #include "platform/platform.h"
-#include "shell/console.h"
 
 namespace {
 

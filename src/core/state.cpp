@@ -1,5 +1,5 @@
 // The shared game state and the one file handle.
-#include "shell/state.h"
+#include "core/state.h"
 
 std::int16_t mode = 0;
 std::int16_t levels = 0;
