@@ -1,0 +1,17 @@
+// What a click or a tap on the screen means: the keys it stands for, read from what the screen shows
+// (the game itself knows nothing of pointers). A pure function of the screen model and a cell, shared
+// by every back end that has a pointer.
+#pragma once
+
+#include <vector>
+
+#include "platform/screen.h"
+
+namespace plat::pointer {
+
+// The key codes a click on the cell (column, row), both from 1, stands for: on the board screen a
+// light's label, on the main menu a choice's digit, on "Press ENTER to continue" ENTER (13), on the
+// y or the n of "(y/n)" that letter. Anywhere else, or outside the screen, nothing.
+std::vector<int> keys_at(const Screen& screen, int col, int row);
+
+}  // namespace plat::pointer
