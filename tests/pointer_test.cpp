@@ -7,7 +7,7 @@
 
 #include "platform/headless.h"
 #include "platform/pointer.h"
-#include "shell/shell.h"
+#include "shell/menu.h"
 
 namespace {
 
