@@ -197,14 +197,14 @@ public:
 
 class TerminalBackend final : public Backend {
 public:
-    bool set_up() {
+    bool set_up(const Options& options) {
         if (tcgetattr(kIn, &g_saved) != 0) return false;
         if (pipe(g_pipe) != 0) return false;
         for (int fd : g_pipe) {
             fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
             fcntl(fd, F_SETFD, FD_CLOEXEC);
         }
-        choose_speaker();  // before the screen is taken, so that nothing it might print lands on it
+        if (!options.silent) choose_speaker();  // before the screen is taken, so that nothing it might print lands on it
         for (int sig : kRouted) route(sig, on_routed_signal);
         for (int sig : kIgnored) route(sig, SIG_IGN);
         for (std::size_t i = 0; i < sizeof kCrash / sizeof kCrash[0]; ++i) {
@@ -462,12 +462,12 @@ void finish(TerminalBackend& self, int status) {
 
 bool usable() { return isatty(kIn) == 1 && isatty(kOut) == 1; }
 
-bool start() {
+bool start(const Options& options) {
     if (!usable()) return false;
     static TerminalBackend* backend = nullptr;
     if (backend == nullptr) {
         auto* fresh = new TerminalBackend();  // lives as long as the process
-        if (!fresh->set_up()) {
+        if (!fresh->set_up(options)) {
             delete fresh;
             return false;
         }

@@ -8,8 +8,14 @@ namespace plat::terminal {
 // True when standard input and standard output are both terminals.
 bool usable();
 
+// How the back end is started.
+struct Options {
+    bool silent = false;  // no sound device at all: neither the PC speaker nor the sound output is opened
+};
+
 // Sets the terminal up and installs the back end; false (nothing changed) when it cannot be set up.
-bool start();
+// A second call installs the back end started first, whatever its options.
+bool start(const Options& options = {});
 
 // The exit statuses of the ways out that the game itself does not choose.
 inline constexpr int kStatusInterrupt = 130;  // Ctrl-C (SIGINT); other signals give 128 + their number
