@@ -100,7 +100,7 @@ void BenchBackend::wait_ms(int ms) {
     if (ms > 0) now_ms_ += ms;
 }
 
-long BenchBackend::clock_seconds() { return seed_ + ++scrambles_; }
+std::int64_t BenchBackend::clock_seconds() { return seed_ + ++scrambles_; }
 
 void BenchBackend::end_process(int) {
     show();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -66,7 +67,7 @@ public:
     void tone(int hz) override;
     void tone_off() override {}
     void wait_ms(int ms) override;
-    long clock_seconds() override;
+    std::int64_t clock_seconds() override;
     [[noreturn]] void end_process(int status) override;
 
 private:

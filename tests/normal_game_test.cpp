@@ -71,7 +71,7 @@ public:
         waits.push_back({ms, screen()});
         h_.wait_ms(ms);
     }
-    long clock_seconds() override {
+    std::int64_t clock_seconds() override {
         long s = clock[std::min(readings, clock.size() - 1)];
         ++readings;
         return s;
@@ -110,7 +110,7 @@ std::string Solution(long seconds, int level, int colours) {
         void tone(int) override {}
         void tone_off() override {}
         void wait_ms(int) override {}
-        long clock_seconds() override { return seconds; }
+        std::int64_t clock_seconds() override { return seconds; }
         [[noreturn]] void end_process(int) override { std::abort(); }
     } clock;
     clock.seconds = seconds;
@@ -530,7 +530,7 @@ TEST_F(NormalGame, AScrambleThatLeavesTheBoardSolvedIsWonWithTheWholeBudget) {
             void tone(int) override {}
             void tone_off() override {}
             void wait_ms(int) override {}
-            long clock_seconds() override { return s; }
+            std::int64_t clock_seconds() override { return s; }
             [[noreturn]] void end_process(int) override { std::abort(); }
         } quiet;
         plat::install_backend(&quiet);

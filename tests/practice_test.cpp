@@ -52,7 +52,7 @@ public:
     void tone(int hz) override { tones.push_back(hz); }
     void tone_off() override { tones.push_back(0); }
     void wait_ms(int ms) override { waits.push_back({ms, screen().row_text(22)}); }
-    long clock_seconds() override { return seconds; }
+    std::int64_t clock_seconds() override { return seconds; }
     [[noreturn]] void end_process(int) override { throw Stopped{}; }
 
     // What the player sees.

@@ -66,7 +66,7 @@ public:
     void tone(int) override {}
     void tone_off() override {}
     void wait_ms(int) override { look(); }
-    long clock_seconds() override { return 1'000'000; }
+    std::int64_t clock_seconds() override { return 1'000'000; }
     [[noreturn]] void end_process(int status) override { throw Exit{status}; }
 
 private:

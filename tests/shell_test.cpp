@@ -411,7 +411,7 @@ public:
     }
     void tone_off() override { h_.tone_off(); }
     void wait_ms(int ms) override { h_.wait_ms(ms); }
-    long clock_seconds() override { return h_.clock_seconds(); }
+    std::int64_t clock_seconds() override { return h_.clock_seconds(); }
     [[noreturn]] void end_process(int status) override { h_.end_process(status); }
 
 private:

@@ -3,6 +3,8 @@
 // Only main and the test harness install one.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/screen.h"
 
 namespace plat {
@@ -18,7 +20,7 @@ public:
     virtual void tone(int hz) = 0;            // sounds until the next tone or tone_off; 0 or less is silence
     virtual void tone_off() = 0;
     virtual void wait_ms(int ms) = 0;         // the screen is shown first
-    virtual long clock_seconds() = 0;
+    virtual std::int64_t clock_seconds() = 0;
     [[noreturn]] virtual void end_process(int status) = 0;
 
 private:

@@ -3,6 +3,7 @@
 // temporary directory of its own, which it removes again.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -76,7 +77,7 @@ public:
     void tone(int hz) override;
     void tone_off() override;
     void wait_ms(int ms) override;
-    long clock_seconds() override { return seconds_; }
+    std::int64_t clock_seconds() override { return seconds_; }
     [[noreturn]] void end_process(int status) override;
 
 private:

@@ -71,7 +71,7 @@ bool key_waiting() { return active_backend().key_waiting(); }
 void tone(int hz) { active_backend().tone(hz); }
 void tone_off() { active_backend().tone_off(); }
 void wait_ms(int ms) { active_backend().wait_ms(ms); }
-long clock_seconds() { return active_backend().clock_seconds(); }
+std::int64_t clock_seconds() { return active_backend().clock_seconds(); }
 void end_process(int status) {
     active_backend().end_process(status);
     std::_Exit(status);  // a back end that returned: end anyway

@@ -32,7 +32,7 @@ bool key_waiting();    // true when a key has been typed and not yet read
 void tone(int hz);     // sounds until the next tone or tone_off
 void tone_off();
 void wait_ms(int ms);  // the screen is up to date while it waits
-long clock_seconds();  // the current time in whole seconds
+std::int64_t clock_seconds();  // the current time in whole seconds (64 bits: past 2038 everywhere)
 
 // ---- Process ----
 [[noreturn]] void end_process(int status);  // restores whatever the back end changed, then ends

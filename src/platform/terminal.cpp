@@ -261,7 +261,7 @@ public:
         }
     }
 
-    long clock_seconds() override { return static_cast<long>(std::time(nullptr)); }
+    std::int64_t clock_seconds() override { return static_cast<std::int64_t>(std::time(nullptr)); }
 
     [[noreturn]] void end_process(int status) override {
         show();
