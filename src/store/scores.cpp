@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "core/numberreader.h"
 #include "core/state.h"
 #include "platform/platform.h"
 #include "store/settings.h"
@@ -62,22 +63,6 @@ bool ReadLine(char* buffer, int size) {
     return true;
 }
 
-// The lenient number reader of the game's files: leading blanks, an optional sign, decimal digits up to
-// the first other character; no digits give 0. Values beyond 16 bits are held at the nearest end.
-std::int16_t ToNumber(const char* text) {
-    while (*text == ' ' || (*text >= '\t' && *text <= '\r')) ++text;
-    bool negative = false;
-    if (*text == '+' || *text == '-') negative = *text++ == '-';
-    long value = 0;
-    for (; *text >= '0' && *text <= '9'; ++text) {
-        value = value * 10 + (*text - '0');
-        if (value > 32768) value = 32768;
-    }
-    if (negative) value = -value;
-    if (value > 32767) value = 32767;
-    return static_cast<std::int16_t>(value);
-}
-
 // A name as held always ends with its line end and fits its 21 characters: the text read (up to its
 // first zero) cut to 19 characters where needed, then "\n".
 void KeepName(int k, const char* line) {
@@ -118,8 +103,8 @@ void GetHighScores() {
     char line[kNameLine];
     for (int k = 0; k < 10; ++k) {
         if (ReadLine(line, kNameLine)) KeepName(k, line);
-        if (ReadLine(line, kNumberLine)) highlevels[k] = ToNumber(line);
-        if (ReadLine(line, kNumberLine)) highscores[k] = ToNumber(line);
+        if (ReadLine(line, kNumberLine)) highlevels[k] = ReadNumber(line);
+        if (ReadLine(line, kNumberLine)) highscores[k] = ReadNumber(line);
     }
     plat::file_close(reading);
     reading = nullptr;
