@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/screen.h"
 
@@ -22,6 +23,9 @@ public:
     virtual void wait_ms(int ms) = 0;         // the screen is shown first
     virtual std::int64_t clock_seconds() = 0;
     [[noreturn]] virtual void end_process(int status) = 0;
+    // The installed copy of a shipped file: beside the program (../share/quendar, or Debian's
+    // ../share/games/quendar), then in the folder the build was configured to install to.
+    virtual std::string installed_file(const char* name);
 
 private:
     Screen screen_;

@@ -68,8 +68,12 @@ int read_key_echo() {
 }
 
 bool key_waiting() { return active_backend().key_waiting(); }
-void tone(int hz) { active_backend().tone(hz); }
-void tone_off() { active_backend().tone_off(); }
+void tone(int hz) {
+    if (!silent()) active_backend().tone(hz);
+}
+void tone_off() {
+    if (!silent()) active_backend().tone_off();
+}
 void wait_ms(int ms) { active_backend().wait_ms(ms); }
 std::int64_t clock_seconds() { return active_backend().clock_seconds(); }
 void end_process(int status) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace plat {
 
@@ -31,6 +32,10 @@ bool key_waiting();    // true when a key has been typed and not yet read
 // ---- Speaker and time ----
 void tone(int hz);     // sounds until the next tone or tone_off
 void tone_off();
+// Sound off for the whole run when set before a back end is installed: no tone reaches the back end,
+// which then opens no sound device at all; every wait keeps its length.
+void set_silent(bool silent);
+bool silent();
 void wait_ms(int ms);  // the screen is up to date while it waits
 std::int64_t clock_seconds();  // the current time in whole seconds (64 bits: past 2038 everywhere)
 
@@ -54,6 +59,16 @@ bool file_eof(File* file);                                 // a read has met the
 // Closes and releases the handle. False when anything written did not reach the disk whole; a file
 // opened with "w" then keeps its old contents.
 bool file_close(File* file);
+
+// ---- The game's folder and the files installed with the game ----
+// Makes folder the current directory, where every game file is kept and looked for; with make, the
+// folder and any missing folder above it are made first. "" when done, else why not (nothing changed).
+std::string enter_folder(const char* folder, bool make);
+// The player's own data folder for the game: $XDG_DATA_HOME/quendar, else ~/.local/share/quendar;
+// "" when there is no home folder.
+std::string user_folder();
+// The path of the installed copy of a file shipped with the game (rules.txt), "" when there is none.
+std::string installed_file(const char* name);
 
 // ---- Board listing: the .brd files of the current directory, five to a row, through standard output ----
 void list_boards();

@@ -1,0 +1,144 @@
+// The command-line options: short ones alone or bundled (-sp, -dDIR), long ones with their value as
+// the next word or after '=' (--dir=DIR), "--" ending the options. The game takes no other words.
+#include "shell/options.h"
+
+#include <string_view>
+
+namespace {
+
+// The usage text; doc/quendar.6 has the same options with the same words.
+constexpr const char* kUsage =
+    "Usage: quendar [OPTION]...\n"
+    "DELUXE QUENDAR, a lights puzzle for a colour text terminal of 80 x 25.\n"
+    "\n"
+    "  -d, --dir DIR    keep and look for the game's files in DIR, which must exist\n"
+    "  -u, --user       keep the game's files in $XDG_DATA_HOME/quendar\n"
+    "                   (~/.local/share/quendar), made when missing\n"
+    "  -s, --silent     no sound: neither the PC speaker nor an audio device is opened\n"
+    "  -p, --patterns   draw every state of a light with glyphs of its own\n"
+    "  -h, --help       show this help and end\n"
+    "  -V, --version    show the version and end\n"
+    "\n"
+    "Without -d or -u the game's files are kept in the current folder.\n";
+
+enum class Kind { Dir, User, Silent, Patterns, Help, Version };
+
+struct Spec {
+    char short_name;
+    std::string_view long_name;
+    Kind kind;
+};
+
+constexpr Spec kSpecs[] = {
+    {'d', "dir", Kind::Dir},           {'u', "user", Kind::User}, {'s', "silent", Kind::Silent},
+    {'p', "patterns", Kind::Patterns}, {'h', "help", Kind::Help}, {'V', "version", Kind::Version},
+};
+
+class Reader {
+public:
+    explicit Reader(const std::vector<std::string>& words) : words_(words) {}
+
+    Options read() {
+        bool options_end = false;
+        for (next_ = 0; next_ < words_.size() && !done(); ) {
+            const std::string& word = words_[next_++];
+            if (options_end || word.size() < 2 || word[0] != '-') {
+                fail("unexpected argument '" + word + "'");
+            } else if (word == "--") {
+                options_end = true;
+            } else if (word[1] == '-') {
+                read_long(std::string_view(word).substr(2));
+            } else {
+                read_short(std::string_view(word).substr(1));
+            }
+        }
+        if (!done() && dir_given_ && user_given_) fail("--dir and --user both choose the game's folder");
+        return options_;
+    }
+
+private:
+    bool done() const { return options_.action != Options::Action::Play; }
+
+    void fail(std::string problem) {
+        options_.action = Options::Action::Error;
+        options_.problem = std::move(problem);
+    }
+
+    void read_long(std::string_view body) {
+        std::string_view name = body.substr(0, body.find('='));
+        bool has_value = name.size() < body.size();
+        for (const Spec& spec : kSpecs) {
+            if (spec.long_name != name) continue;
+            std::string shown = "--" + std::string(name);
+            if (spec.kind == Kind::Dir) {
+                if (has_value) {
+                    take_dir(std::string(body.substr(name.size() + 1)));
+                } else if (next_ < words_.size()) {
+                    take_dir(words_[next_++]);
+                } else {
+                    fail("option '" + shown + "' needs a folder");
+                }
+            } else if (has_value) {
+                fail("option '" + shown + "' takes no value");
+            } else {
+                take(spec.kind);
+            }
+            return;
+        }
+        fail("unknown option '--" + std::string(name) + "'");
+    }
+
+    void read_short(std::string_view letters) {
+        for (std::size_t i = 0; i < letters.size() && !done(); ++i) {
+            const Spec* found = nullptr;
+            for (const Spec& spec : kSpecs)
+                if (spec.short_name == letters[i]) found = &spec;
+            if (found == nullptr) {
+                fail("unknown option '-" + std::string(1, letters[i]) + "'");
+            } else if (found->kind != Kind::Dir) {
+                take(found->kind);
+            } else if (i + 1 < letters.size()) {
+                take_dir(std::string(letters.substr(i + 1)));  // -dDIR
+                return;
+            } else if (next_ < words_.size()) {
+                take_dir(words_[next_++]);
+            } else {
+                fail("option '-d' needs a folder");
+            }
+        }
+    }
+
+    void take_dir(std::string dir) {
+        options_.folder = Options::Folder::Given;
+        options_.dir = std::move(dir);
+        dir_given_ = true;
+    }
+
+    void take(Kind kind) {
+        switch (kind) {
+        case Kind::User:
+            options_.folder = Options::Folder::User;
+            user_given_ = true;
+            break;
+        case Kind::Silent: options_.silent = true; break;
+        case Kind::Patterns: options_.patterns = true; break;
+        case Kind::Help: options_.action = Options::Action::Help; break;
+        case Kind::Version: options_.action = Options::Action::Version; break;
+        case Kind::Dir: break;  // takes its folder in take_dir
+        }
+    }
+
+    const std::vector<std::string>& words_;
+    std::size_t next_ = 0;
+    Options options_;
+    bool dir_given_ = false;
+    bool user_given_ = false;
+};
+
+}  // namespace
+
+Options ParseOptions(const std::vector<std::string>& words) { return Reader(words).read(); }
+
+const char* UsageText() { return kUsage; }
+
+std::string VersionText() { return std::string("quendar ") + QUENDAR_VERSION + "\n"; }

@@ -1,0 +1,29 @@
+// The command line, read before anything touches the terminal or a file: what the player asked for,
+// or what is wrong with it. Only reads the words; main makes the folder the game's and acts on the rest.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct Options {
+    enum class Action { Play, Help, Version, Error };
+    enum class Folder { Current, Given, User };
+
+    Action action = Action::Play;
+    Folder folder = Folder::Current;  // where the game's files are kept and looked for
+    std::string dir;                  // Given: the folder named by -d, as typed
+    bool silent = false;              // -s: no sound device opened, no tone sounded
+    bool patterns = false;            // -p: every light state drawn with glyphs of its own
+    std::string problem;              // Error: what is wrong, one line without the program's name
+};
+
+// The words after the program's name, read left to right; -h and -V end the reading where they
+// stand, the first fault ends it as an Error.
+Options ParseOptions(const std::vector<std::string>& words);
+
+// The text of --help (every option, one line each, as the manual page has them) and of --version.
+const char* UsageText();
+std::string VersionText();
+
+// The second line of every complaint about the command line.
+inline constexpr const char* kTryHelp = "Try 'quendar --help'.";
