@@ -1,6 +1,8 @@
-// The instructions viewer, menu choice 6: rules.txt from the current directory, page by page on
-// standard output with the ENTER prompt between pages and at the end. The text itself is the file's.
+// The instructions viewer, menu choice 6: rules.txt from the game's folder, else its installed copy,
+// page by page on standard output with the ENTER prompt between pages and at the end. The text itself
+// is the file's.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "core/console.h"
@@ -36,7 +38,12 @@ void Instructions() {
     std::int16_t linenum = 0;
     plat::clear_screen();
     // The viewer's mode drops every CR and ends the file at a Ctrl-Z, as the text-mode reader did.
+    // The game's folder first, so that a player's own rules.txt wins; then the installed copy.
     reading = plat::file_open("rules.txt", "rz");
+    if (reading == nullptr) {
+        std::string installed = plat::installed_file("rules.txt");
+        if (!installed.empty()) reading = plat::file_open(installed.c_str(), "rz");
+    }
     if (reading == nullptr) {
         Statement(22);
         plat::std_printf("The instructions file cannot be found.  Check installation.");
