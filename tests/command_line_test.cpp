@@ -1,0 +1,303 @@
+// The command line: the reading of the words (a table of command lines and what they ask for), the real
+// program run with each kind of command line (status, which stream answers, the files it makes), and
+// the usage text against the manual page, which must say the same of every option.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "shell/options.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Action = Options::Action;
+using Folder = Options::Folder;
+
+// ---- Reading the words ----
+
+struct Reading {
+    std::vector<std::string> words;
+    Action action;
+    Folder folder = Folder::Current;
+    std::string dir = "";
+    bool silent = false;
+    bool patterns = false;
+    std::string problem = "";
+};
+
+TEST(CommandLine, WordsReadAsOptions) {
+    const Reading table[] = {
+        {{}, Action::Play},
+        {{"-h"}, Action::Help},
+        {{"--help"}, Action::Help},
+        {{"-V"}, Action::Version},
+        {{"--version"}, Action::Version},
+        {{"-s", "-p"}, Action::Play, Folder::Current, "", true, true},
+        {{"-sp"}, Action::Play, Folder::Current, "", true, true},
+        {{"--silent", "--patterns"}, Action::Play, Folder::Current, "", true, true},
+        {{"-d", "games"}, Action::Play, Folder::Given, "games"},
+        {{"-dgames"}, Action::Play, Folder::Given, "games"},
+        {{"-sd", "games"}, Action::Play, Folder::Given, "games", true},
+        {{"--dir", "my games"}, Action::Play, Folder::Given, "my games"},
+        {{"--dir=games"}, Action::Play, Folder::Given, "games"},
+        {{"--dir", "-p"}, Action::Play, Folder::Given, "-p"},  // the folder is the next word, whatever it is
+        {{"-u"}, Action::Play, Folder::User},
+        {{"--user", "-p"}, Action::Play, Folder::User, "", false, true},
+        {{"--", "-h"}, Action::Error, Folder::Current, "", false, false, "unexpected argument '-h'"},
+        // -h and -V answer where they stand; what follows them is not read.
+        {{"-h", "--bogus"}, Action::Help},
+        {{"-s", "-V", "extra"}, Action::Version, Folder::Current, "", true},
+        {{"--bogus", "-h"}, Action::Error, Folder::Current, "", false, false, "unknown option '--bogus'"},
+        {{"-x"}, Action::Error, Folder::Current, "", false, false, "unknown option '-x'"},
+        {{"-spq"}, Action::Error, Folder::Current, "", true, true, "unknown option '-q'"},
+        {{"--help=me"}, Action::Error, Folder::Current, "", false, false, "option '--help' takes no value"},
+        {{"--sil"}, Action::Error, Folder::Current, "", false, false, "unknown option '--sil'"},
+        {{"play"}, Action::Error, Folder::Current, "", false, false, "unexpected argument 'play'"},
+        {{"-"}, Action::Error, Folder::Current, "", false, false, "unexpected argument '-'"},
+        {{"-d"}, Action::Error, Folder::Current, "", false, false, "option '-d' needs a folder"},
+        {{"--dir"}, Action::Error, Folder::Current, "", false, false, "option '--dir' needs a folder"},
+        {{"-d", "a", "-u"}, Action::Error, Folder::User, "a", false, false,
+         "--dir and --user both choose the game's folder"},
+    };
+    for (const Reading& row : table) {
+        std::string line;
+        for (const std::string& word : row.words) line += " [" + word + "]";
+        SCOPED_TRACE("quendar" + line);
+        Options got = ParseOptions(row.words);
+        EXPECT_EQ(got.action, row.action);
+        EXPECT_EQ(got.problem, row.problem);
+        if (row.action == Action::Error) continue;
+        EXPECT_EQ(got.folder, row.folder);
+        EXPECT_EQ(got.dir, row.dir);
+        EXPECT_EQ(got.silent, row.silent);
+        EXPECT_EQ(got.patterns, row.patterns);
+    }
+}
+
+// ---- The real program ----
+
+// Every file and folder under root, as paths relative to it.
+std::vector<std::string> Tree(const fs::path& root) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        found.push_back(fs::relative(entry.path(), root).string());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// A scratch area: "work" is the folder the program starts in, "home" its HOME; neither terminal input
+// nor output (the standard streams are /dev/null and two files outside both).
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/quendar-cli-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root_ = pattern;
+        fs::create_directories(root_ / "work");
+        fs::create_directories(root_ / "home");
+        fs::create_directories(root_ / "streams");
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+
+    fs::path work() const { return root_ / "work"; }
+    fs::path home() const { return root_ / "home"; }
+
+    // The program with these words, env holding the variables to set (an empty value unsets one).
+    Outcome Start(const std::vector<std::string>& words, const std::map<std::string, std::string>& env = {}) {
+        fs::path out = root_ / "streams" / "out", err = root_ / "streams" / "err";
+        pid_t child = fork();
+        if (child == 0) {
+            setenv("HOME", home().c_str(), 1);
+            unsetenv("XDG_DATA_HOME");
+            for (const auto& [name, value] : env) {
+                if (value.empty()) {
+                    unsetenv(name.c_str());
+                } else {
+                    setenv(name.c_str(), value.c_str(), 1);
+                }
+            }
+            int in = open("/dev/null", O_RDONLY);
+            int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (in < 0 || o < 0 || e < 0 || chdir(work().c_str()) != 0) _exit(120);
+            dup2(in, 0);
+            dup2(o, 1);
+            dup2(e, 2);
+            std::vector<char*> argv;
+            std::string program = QUENDAR_BINARY;
+            argv.push_back(program.data());
+            std::vector<std::string> copies = words;
+            for (std::string& word : copies) argv.push_back(word.data());
+            argv.push_back(nullptr);
+            execv(program.c_str(), argv.data());
+            _exit(121);
+        }
+        Outcome run;
+        int status = 0;
+        waitpid(child, &status, 0);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        run.out = ReadAll(out);
+        run.err = ReadAll(err);
+        return run;
+    }
+
+    fs::path root_;
+};
+
+constexpr const char* kNoTerminal =
+    "quendar: this game needs a terminal: run it with its input and output on a terminal.\n";
+
+// Each kind of command line, started without a terminal: the answer, on which stream, and that no file
+// or folder is made anywhere (the working folder, the home folder, a folder given with -d).
+TEST_F(Program, CommandLinesAnswerOnTheirStreamAndMakeNoFile) {
+    fs::create_directories(work() / "games");
+    std::ofstream(work() / "plain") << "not a folder";
+    struct Row {
+        std::vector<std::string> words;
+        int status;
+        std::string out;  // standard output, whole (a regular expression)
+        std::string err;  // standard error, whole (a regular expression)
+    };
+    const std::string usage = std::regex_replace(UsageText(), std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
+    const std::string version = "quendar " QUENDAR_VERSION "\n";
+    const std::string try_help = "\nTry 'quendar --help'\\.\n";
+    const Row table[] = {
+        {{"-h"}, 0, usage, ""},
+        {{"--help"}, 0, usage, ""},
+        {{"-V"}, 0, version, ""},
+        {{"--version", "-s"}, 0, version, ""},
+        {{"--bogus"}, 2, "", "quendar: unknown option '--bogus'" + try_help},
+        {{"-q"}, 2, "", "quendar: unknown option '-q'" + try_help},
+        {{"again"}, 2, "", "quendar: unexpected argument 'again'" + try_help},
+        {{"-d"}, 2, "", "quendar: option '-d' needs a folder" + try_help},
+        {{"--dir", "missing"}, 2, "", "quendar: cannot use the folder 'missing': No such file or directory" + try_help},
+        {{"-d", "plain"}, 2, "", "quendar: cannot use the folder 'plain': Not a directory" + try_help},
+        {{"-u", "-d", "games"}, 2, "", "quendar: --dir and --user both choose the game's folder" + try_help},
+        // A command line that would play: without a terminal it ends before any file is touched; the
+        // folder of --user is not made.
+        {{}, 2, "", kNoTerminal},
+        {{"-d", "games", "-sp"}, 2, "", kNoTerminal},
+        {{"--user"}, 2, "", kNoTerminal},
+    };
+    const std::vector<std::string> before = Tree(root_ / "work"), home_before = Tree(home());
+    for (const Row& row : table) {
+        std::string line;
+        for (const std::string& word : row.words) line += " " + word;
+        SCOPED_TRACE("quendar" + line);
+        Outcome run = Start(row.words);
+        EXPECT_EQ(run.status, row.status);
+        EXPECT_TRUE(std::regex_match(run.out, std::regex(row.out))) << "stdout: " << run.out;
+        EXPECT_TRUE(std::regex_match(run.err, std::regex(row.err))) << "stderr: " << run.err;
+        EXPECT_EQ(Tree(work()), before);
+        EXPECT_EQ(Tree(home()), home_before);
+    }
+}
+
+// Help and version written into a closed or full stream fail instead of ending as if they had been read.
+TEST_F(Program, HelpThatCannotBeWrittenFails) {
+    pid_t child = fork();
+    if (child == 0) {
+        int full = open("/dev/full", O_WRONLY);
+        if (full < 0) _exit(120);
+        dup2(full, 1);
+        execl(QUENDAR_BINARY, QUENDAR_BINARY, "--help", static_cast<char*>(nullptr));
+        _exit(121);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+// ---- The usage text and the manual page ----
+
+// The manual page's text with its font changes and escapes taken out, requests dropped, as one line.
+std::string ManText(const std::string& roff) {
+    std::istringstream lines(roff);
+    std::string line, text;
+    while (std::getline(lines, line)) {
+        if (line.rfind(".TP", 0) == 0 || line.rfind(".PP", 0) == 0) {
+            text += "\n";
+            continue;
+        }
+        // .B, .BR, .I, .IR and friends: their words, quotes removed.
+        if (line.size() > 1 && line[0] == '.') {
+            std::size_t space = line.find(' ');
+            line = space == std::string::npos ? "" : line.substr(space + 1);
+            line = std::regex_replace(line, std::regex("\""), "");
+        }
+        line = std::regex_replace(line, std::regex(R"(\\f[BIRP])"), "");
+        line = std::regex_replace(line, std::regex(R"(\\-)"), "-");
+        line = std::regex_replace(line, std::regex(R"(\\\(ti)"), "~");
+        text += line + " ";
+    }
+    return text;
+}
+
+std::string Squeezed(const std::string& text) {
+    return std::regex_replace(std::regex_replace(text, std::regex(R"(\s+)"), " "), std::regex("^ | $"), "");
+}
+
+TEST(CommandLine, UsageAndManualPageSayTheSame) {
+    const std::string man = ManText(ReadAll(QUENDAR_SOURCE_DIR "/doc/quendar.6"));
+    const std::string options = man.substr(man.find("OPTIONS"), man.find("STARTING THE GAME") - man.find("OPTIONS"));
+    // Each option of the usage text: "  -x, --long [ARG]   words", continued on lines that start with blanks.
+    std::istringstream usage(UsageText());
+    std::string line;
+    std::vector<std::pair<std::string, std::string>> entries;  // (the option as written, its words)
+    std::regex entry(R"(  (-\w, --[a-z]+(?: [A-Z]+)?)\s+(.*))");
+    while (std::getline(usage, line)) {
+        std::smatch m;
+        if (std::regex_match(line, m, entry)) {
+            entries.push_back({m[1], m[2]});
+        } else if (!entries.empty() && line.rfind("                   ", 0) == 0) {
+            entries.back().second += " " + Squeezed(line);
+        }
+    }
+    ASSERT_EQ(entries.size(), 6u);
+    std::istringstream paragraphs(options);
+    std::vector<std::string> items;  // the manual page's option entries, each as one line of text
+    for (std::string item; std::getline(paragraphs, item);)
+        if (Squeezed(item).rfind("-", 0) == 0) items.push_back(Squeezed(item));
+    EXPECT_EQ(items.size(), entries.size()) << "the manual page's OPTIONS and the usage list other options";
+    for (const auto& [option, words] : entries) {
+        SCOPED_TRACE(option);
+        auto item = std::find_if(items.begin(), items.end(),
+                                 [&](const std::string& i) { return i.rfind(option + " ", 0) == 0; });
+        ASSERT_NE(item, items.end()) << "no entry in the manual page's OPTIONS";
+        // The entry begins with the usage text's words, capitalised, and may say more.
+        std::string expected = words;
+        expected[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(expected[0])));
+        EXPECT_EQ(item->substr(option.size() + 1, expected.size()), expected) << "man: " << *item;
+    }
+}
+
+}  // namespace
