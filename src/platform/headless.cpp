@@ -44,6 +44,12 @@ Harness::~Harness() {
     std::filesystem::remove_all(dir_, ignored);
 }
 
+std::string Harness::installed_file(const char* name) {
+    if (installed_.empty()) return {};
+    std::string path = installed_ + "/" + name;
+    return std::filesystem::is_regular_file(path) ? path : std::string();
+}
+
 void Harness::keys(std::string_view codes) {
     for (char c : codes) script_.push_back({static_cast<unsigned char>(c), false});
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/backend.h"
@@ -71,6 +72,10 @@ public:
 
     const std::string& directory() const { return dir_; }
 
+    // Where the installed copies of the shipped files are, for installed_file ("" by default: none
+    // installed, whatever the machine running the tests has).
+    void set_installed_folder(std::string folder) { installed_ = std::move(folder); }
+
     // plat::Backend
     int read_key() override;
     bool key_waiting() override;
@@ -79,6 +84,7 @@ public:
     void wait_ms(int ms) override;
     std::int64_t clock_seconds() override { return seconds_; }
     [[noreturn]] void end_process(int status) override;
+    std::string installed_file(const char* name) override;
 
 private:
     struct Key {
@@ -92,6 +98,7 @@ private:
     long seconds_ = 1'000'000;
     std::string dir_;
     std::string old_dir_;
+    std::string installed_;
 };
 
 // Writes a file of exactly these bytes in the current directory.
