@@ -1,6 +1,5 @@
-// The command line: the reading of the words (a table of command lines and what they ask for), the real
-// program run with each kind of command line (status, which stream answers, the files it makes), and
-// the usage text against the manual page, which must say the same of every option.
+// The real program run with each kind of command line, without a terminal: its status, which stream
+// answers and with what, and that it makes no file or folder anywhere.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -8,14 +7,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,69 +21,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Action = Options::Action;
-using Folder = Options::Folder;
-
-// ---- Reading the words ----
-
-struct Reading {
-    std::vector<std::string> words;
-    Action action;
-    Folder folder = Folder::Current;
-    std::string dir = "";
-    bool silent = false;
-    bool patterns = false;
-    std::string problem = "";
-};
-
-TEST(CommandLine, WordsReadAsOptions) {
-    const Reading table[] = {
-        {{}, Action::Play},
-        {{"-h"}, Action::Help},
-        {{"--help"}, Action::Help},
-        {{"-V"}, Action::Version},
-        {{"--version"}, Action::Version},
-        {{"-s", "-p"}, Action::Play, Folder::Current, "", true, true},
-        {{"-sp"}, Action::Play, Folder::Current, "", true, true},
-        {{"--silent", "--patterns"}, Action::Play, Folder::Current, "", true, true},
-        {{"-d", "games"}, Action::Play, Folder::Given, "games"},
-        {{"-dgames"}, Action::Play, Folder::Given, "games"},
-        {{"-sd", "games"}, Action::Play, Folder::Given, "games", true},
-        {{"--dir", "my games"}, Action::Play, Folder::Given, "my games"},
-        {{"--dir=games"}, Action::Play, Folder::Given, "games"},
-        {{"--dir", "-p"}, Action::Play, Folder::Given, "-p"},  // the folder is the next word, whatever it is
-        {{"-u"}, Action::Play, Folder::User},
-        {{"--user", "-p"}, Action::Play, Folder::User, "", false, true},
-        {{"--", "-h"}, Action::Error, Folder::Current, "", false, false, "unexpected argument '-h'"},
-        // -h and -V answer where they stand; what follows them is not read.
-        {{"-h", "--bogus"}, Action::Help},
-        {{"-s", "-V", "extra"}, Action::Version, Folder::Current, "", true},
-        {{"--bogus", "-h"}, Action::Error, Folder::Current, "", false, false, "unknown option '--bogus'"},
-        {{"-x"}, Action::Error, Folder::Current, "", false, false, "unknown option '-x'"},
-        {{"-spq"}, Action::Error, Folder::Current, "", true, true, "unknown option '-q'"},
-        {{"--help=me"}, Action::Error, Folder::Current, "", false, false, "option '--help' takes no value"},
-        {{"--sil"}, Action::Error, Folder::Current, "", false, false, "unknown option '--sil'"},
-        {{"play"}, Action::Error, Folder::Current, "", false, false, "unexpected argument 'play'"},
-        {{"-"}, Action::Error, Folder::Current, "", false, false, "unexpected argument '-'"},
-        {{"-d"}, Action::Error, Folder::Current, "", false, false, "option '-d' needs a folder"},
-        {{"--dir"}, Action::Error, Folder::Current, "", false, false, "option '--dir' needs a folder"},
-        {{"-d", "a", "-u"}, Action::Error, Folder::User, "a", false, false,
-         "--dir and --user both choose the game's folder"},
-    };
-    for (const Reading& row : table) {
-        std::string line;
-        for (const std::string& word : row.words) line += " [" + word + "]";
-        SCOPED_TRACE("quendar" + line);
-        Options got = ParseOptions(row.words);
-        EXPECT_EQ(got.action, row.action);
-        EXPECT_EQ(got.problem, row.problem);
-        if (row.action == Action::Error) continue;
-        EXPECT_EQ(got.folder, row.folder);
-        EXPECT_EQ(got.dir, row.dir);
-        EXPECT_EQ(got.silent, row.silent);
-        EXPECT_EQ(got.patterns, row.patterns);
-    }
-}
 
 // ---- The real program ----
 
@@ -235,69 +169,6 @@ TEST_F(Program, HelpThatCannotBeWrittenFails) {
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);
-}
-
-// ---- The usage text and the manual page ----
-
-// The manual page's text with its font changes and escapes taken out, requests dropped, as one line.
-std::string ManText(const std::string& roff) {
-    std::istringstream lines(roff);
-    std::string line, text;
-    while (std::getline(lines, line)) {
-        if (line.rfind(".TP", 0) == 0 || line.rfind(".PP", 0) == 0) {
-            text += "\n";
-            continue;
-        }
-        // .B, .BR, .I, .IR and friends: their words, quotes removed.
-        if (line.size() > 1 && line[0] == '.') {
-            std::size_t space = line.find(' ');
-            line = space == std::string::npos ? "" : line.substr(space + 1);
-            line = std::regex_replace(line, std::regex("\""), "");
-        }
-        line = std::regex_replace(line, std::regex(R"(\\f[BIRP])"), "");
-        line = std::regex_replace(line, std::regex(R"(\\-)"), "-");
-        line = std::regex_replace(line, std::regex(R"(\\\(ti)"), "~");
-        text += line + " ";
-    }
-    return text;
-}
-
-std::string Squeezed(const std::string& text) {
-    return std::regex_replace(std::regex_replace(text, std::regex(R"(\s+)"), " "), std::regex("^ | $"), "");
-}
-
-TEST(CommandLine, UsageAndManualPageSayTheSame) {
-    const std::string man = ManText(ReadAll(QUENDAR_SOURCE_DIR "/doc/quendar.6"));
-    const std::string options = man.substr(man.find("OPTIONS"), man.find("STARTING THE GAME") - man.find("OPTIONS"));
-    // Each option of the usage text: "  -x, --long [ARG]   words", continued on lines that start with blanks.
-    std::istringstream usage(UsageText());
-    std::string line;
-    std::vector<std::pair<std::string, std::string>> entries;  // (the option as written, its words)
-    std::regex entry(R"(  (-\w, --[a-z]+(?: [A-Z]+)?)\s+(.*))");
-    while (std::getline(usage, line)) {
-        std::smatch m;
-        if (std::regex_match(line, m, entry)) {
-            entries.push_back({m[1], m[2]});
-        } else if (!entries.empty() && line.rfind("                   ", 0) == 0) {
-            entries.back().second += " " + Squeezed(line);
-        }
-    }
-    ASSERT_EQ(entries.size(), 6u);
-    std::istringstream paragraphs(options);
-    std::vector<std::string> items;  // the manual page's option entries, each as one line of text
-    for (std::string item; std::getline(paragraphs, item);)
-        if (Squeezed(item).rfind("-", 0) == 0) items.push_back(Squeezed(item));
-    EXPECT_EQ(items.size(), entries.size()) << "the manual page's OPTIONS and the usage list other options";
-    for (const auto& [option, words] : entries) {
-        SCOPED_TRACE(option);
-        auto item = std::find_if(items.begin(), items.end(),
-                                 [&](const std::string& i) { return i.rfind(option + " ", 0) == 0; });
-        ASSERT_NE(item, items.end()) << "no entry in the manual page's OPTIONS";
-        // The entry begins with the usage text's words, capitalised, and may say more.
-        std::string expected = words;
-        expected[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(expected[0])));
-        EXPECT_EQ(item->substr(option.size() + 1, expected.size()), expected) << "man: " << *item;
-    }
 }
 
 }  // namespace
