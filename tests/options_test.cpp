@@ -135,7 +135,9 @@ TEST(CommandLine, UsageAndManualPageSayTheSame) {
     for (std::string item; std::getline(paragraphs, item);)
         if (Squeezed(item).rfind("-", 0) == 0) items.push_back(Squeezed(item));
     EXPECT_EQ(items.size(), entries.size()) << "the manual page's OPTIONS and the usage list other options";
-    for (const auto& [option, words] : entries) {
+    for (const auto& entry : entries) {
+        const std::string& option = entry.first;
+        const std::string& words = entry.second;
         SCOPED_TRACE(option);
         auto item = std::find_if(items.begin(), items.end(),
                                  [&](const std::string& i) { return i.rfind(option + " ", 0) == 0; });
