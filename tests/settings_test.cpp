@@ -8,12 +8,14 @@
 #include "core/state.h"
 #include "platform/files.h"
 #include "platform/headless.h"
+#include "modes/normal.h"
 #include "store/settings.h"
 
 namespace {
 
 using headless::read_file;
 using headless::write_file;
+using namespace std::string_literals;
 
 constexpr const char* kDefaultFile = "9\r\n12\r\n14\r\n1\r\n1\r\n8\r\n5\r\n";
 
@@ -85,8 +87,8 @@ TEST(Settings, LoadsAndRepairsFiles) {
         {"a long line does not shift the values after it", "9\r\n0012\r\n14          \r\n2\r\n100\r\n8\r\n5\r\n",
          {9, 12, 14, 2, 100, 8, 5}},
         {"valid but unusual values are kept", "9\r\n12\r\n14\r\n1\r\n1\r\n30\r\n1\r\n", {9, 12, 14, 1, 1, 30, 1}},
-        {"a huge number stays within 16 bits", "9\r\n12\r\n14\r\n1\r\n99999999999999999999\r\n8\r\n5\r\n",
-         {9, 12, 14, 1, 32767, 8, 5}},
+        {"a huge number is held to the top of its setting",
+         "9\r\n12\r\n14\r\n1\r\n99999999999999999999\r\n8\r\n5\r\n", {9, 12, 14, 1, 999, 8, 5}},
         {"empty file", "", kDefaults},
         {"fewer than seven lines keep the defaults for the rest", "10\r\n13\r\n", {10, 13, 14, 1, 1, 8, 5}},
         {"six lines", "10\r\n13\r\n15\r\n3\r\n4\r\n2\r\n", {10, 13, 15, 3, 4, 2, 5}},
@@ -112,6 +114,53 @@ TEST(Settings, LoadsAndRepairsFiles) {
         EXPECT_EQ(lightcolour[0], 8);
         EXPECT_EQ(reading, nullptr);
         EXPECT_EQ(read_file("quendar.cfg"), c.file);  // loading never rewrites a file that was there
+    }
+}
+
+// Hand-edited counts at the ends of 16 bits are held to what a normal game can play: each count
+// within 1 to 999, so that the move budget (colours x level + extra moves) starts above zero and far
+// below the 16-bit top with any colour count the settings screen may later choose.
+TEST(Settings, ExtremeCountsAreHeldToPlayableValues) {
+    const LoadCase cases[] = {
+        {"every count at the 16-bit top", "9\r\n12\r\n14\r\n3\r\n32767\r\n32767\r\n32767\r\n",
+         {9, 12, 14, 3, 999, 999, 999}},
+        {"every count at the 16-bit bottom", "9\r\n12\r\n14\r\n3\r\n-32768\r\n-32768\r\n-32768\r\n",
+         {9, 12, 14, 3, 1, 8, 5}},
+        {"just above the tops", "9\r\n12\r\n14\r\n2\r\n1000\r\n1000\r\n1000\r\n", {9, 12, 14, 2, 999, 999, 999}},
+        {"the tops themselves", "9\r\n12\r\n14\r\n2\r\n999\r\n999\r\n999\r\n", {9, 12, 14, 2, 999, 999, 999}},
+        {"the lowest playable counts", "9\r\n12\r\n14\r\n1\r\n1\r\n1\r\n1\r\n", {9, 12, 14, 1, 1, 1, 1}},
+        {"zero counts", "9\r\n12\r\n14\r\n1\r\n0\r\n0\r\n0\r\n", {9, 12, 14, 1, 1, 8, 5}},
+        {"ON colours and count at the 16-bit ends", "32767\r\n-32768\r\n32767\r\n32767\r\n1\r\n8\r\n5\r\n",
+         {1, 2, 3, 1, 1, 8, 5}},
+    };
+    for (const LoadCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        headless::Harness h;
+        write_file("quendar.cfg", c.file);
+        Scribble();
+        GetSettings();
+        EXPECT_EQ(Loaded(), c.expected);
+        EXPECT_EQ(read_file("quendar.cfg"), c.file);
+    }
+}
+
+// The first board of a normal game under the largest counts a file can give: its budget is the whole
+// 3 x 999 + 999 moves, shown as such, never wrapped to a negative or a zero budget.
+TEST(Settings, TheLargestCountsGiveANormalGameItsFullBudget) {
+    struct Case {
+        const char* colours;
+        const char* budget;
+    };
+    const Case cases[] = {{"3", "3996"}, {"2", "2997"}, {"1", "1016"}};  // one colour: level held at 17
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.colours);
+        headless::Harness h;
+        write_file("quendar.cfg", "9\r\n12\r\n14\r\n"s + c.colours + "\r\n32767\r\n32767\r\n32767\r\n");
+        GetSettings();
+        mode = 1;
+        h.keys(".\r");  // quit at once; the top ten then waits for ENTER
+        ASSERT_EQ(h.run(PlayGame).how, headless::Ended::Returned);
+        EXPECT_EQ(h.text(50, 2, 22), "Remaining Moves: "s + c.budget + " ");
     }
 }
 

@@ -1,15 +1,14 @@
 // The console helpers every screen shares: the ENTER prompt, the three speaker cues and the timed
-// pause, the cursor shape, the case converters, the message-row blanker, the one-line editor and the
-// menu's digit reader. They hold no state of their own and reach the console only through plat::.
-#include <vector>
-
+// pause, the cursor shape, the case converters, the message-row blanker, the two text fields of the
+// line editor (names and file names) and the menu's digit reader. They hold no state of their own and
+// reach the console only through plat::.
 #include "core/console.h"
+#include "core/lineeditor.h"
 #include "platform/platform.h"
 
 namespace {
 
 constexpr int kEnter = 13;
-constexpr int kBackspace = 8;
 constexpr int kLineFeed = 10;
 
 // One step of a cue: a tone of hz (0 = speaker off) held for ms.
@@ -31,6 +30,11 @@ void PlaySteps(const CueStep* steps, int count) {
 
 bool IsLetter(int key) { return (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z'); }
 bool IsDigit(int key) { return key >= '0' && key <= '9'; }
+
+// The two fields of GetString. A file name takes letters, digits and '!'. Free text takes every key
+// but a line feed, which would end the text's line inside every file it is saved to.
+bool FileNameKey(int key) { return IsLetter(key) || IsDigit(key) || key == '!'; }
+bool FreeTextKey(int key) { return key != kLineFeed; }
 
 }  // namespace
 
@@ -96,50 +100,7 @@ void Statement(int statementrow) {
 }
 
 void GetString(int slength, int filename, char* name) {
-    if (slength < 1) return;
-    int length = slength - 1;
-    if (length < 1) {  // no room for even one character: the field could never be left
-        name[0] = 0;
-        return;
-    }
-    ShowCursor();
-    std::vector<char> work(static_cast<std::size_t>(slength), 0);
-    int i = 0;
-    for (;;) {
-        int key;
-        bool legal;
-        do {
-            key = plat::read_key();
-            if (filename != 0) {
-                legal = (key == kBackspace && i > 0) || (key == kEnter && i > 0) ||
-                        (i < length && (IsLetter(key) || IsDigit(key) || key == '!'));
-            } else if (key == kBackspace || key == kEnter) {
-                legal = i > 0;
-            } else {
-                // A line feed would end the text's line inside every file it is saved to.
-                legal = i < length && key != kLineFeed;
-            }
-        } while (!legal);
-        if (key == kBackspace) {
-            --i;
-            work[static_cast<std::size_t>(i)] = ' ';
-            plat::std_printf("\b \b");
-        } else if (key == kEnter) {
-            work[static_cast<std::size_t>(i)] = 0;
-            break;
-        } else {
-            work[static_cast<std::size_t>(i)] = static_cast<char>(key);
-            ++i;
-            plat::std_printf("%c", key);
-        }
-    }
-    HideCursor();
-    int n = 0;
-    while (work[static_cast<std::size_t>(n)] != 0) {
-        name[n] = work[static_cast<std::size_t>(n)];
-        ++n;
-    }
-    name[n] = 0;
+    EditLine(slength, filename != 0 ? FileNameKey : FreeTextKey, name);
 }
 
 int GetNum() {

@@ -1,5 +1,5 @@
 // The console helpers every screen uses: the ENTER prompt, the sound cues, the timed pause, the
-// cursor shape, the case converters, the message-row blanker, the line editor and the digit reader.
+// cursor shape, the case converters, the message-row blanker, the text fields and the digit reader.
 #pragma once
 
 void Pause();                 // ENTER prompt at (49, 25); waits for ENTER, then cue 1
@@ -10,7 +10,8 @@ void ShowCursor();
 char Lcase(char lookletter);  // 'A'-'Z' to 'a'-'z'; every other code unchanged
 char Ucase(char lookletter);  // 'A'-'Z' unchanged; every other code less 32, modulo 256
 void Statement(int statementrow);  // blanks the row, cursor to its column 1
-// Edits one line at the cursor into name (at least slength bytes): at most slength - 1 characters,
-// never empty; filename nonzero admits only letters, digits and '!'.
+// Edits one line at the cursor into name (at least slength bytes) with the line editor: at most
+// slength - 1 characters, never empty; filename nonzero admits only letters, digits and '!', zero
+// every key but a line feed.
 void GetString(int slength, int filename, char* name);
 int GetNum();                 // one key without echo, minus '0'

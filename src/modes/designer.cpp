@@ -9,6 +9,7 @@
 #include "board/moves.h"
 #include "board/scramble.h"
 #include "core/console.h"
+#include "core/lineeditor.h"
 #include "core/state.h"
 #include "modes/designer.h"
 #include "platform/platform.h"
@@ -19,44 +20,13 @@ namespace {
 constexpr int kMostPresses = 39;       // the record's press slots; the 39th press ends the design
 constexpr int kNewBestScore = 100;     // every new board file starts with this best score
 constexpr unsigned char kNone = ' ';   // lastmove when the record is empty
-constexpr int kBackspace = 8;
-constexpr int kEnter = 13;
 constexpr int kLabelsOnRow22 = 29;     // labels after "Writing to file . . ." before row 23
 
-// A title is one line of the board file, so the keys that would end or split that line are refused
-// as they are typed: the zero code (which would cut the text short, and arrives first from every
-// cursor or function key), line feed (a second line end) and Ctrl-Z (the end-of-file mark of the
-// game's text files). ENTER ends the title as it ends every line. Otherwise the line editor's
-// free-text rules hold: at most slength - 1 characters, never empty, backspace erases.
-bool TitleKeyRefused(int key) { return key == 0 || key == '\n' || key == 26; }
-
-void GetTitle(int slength, char* title) {
-    char work[41] = {};
-    const int length = slength - 1;
-    int i = 0;
-    ShowCursor();
-    for (;;) {
-        int key = plat::read_key();
-        if (key == kBackspace) {
-            if (i == 0) continue;
-            --i;
-            work[i] = ' ';
-            plat::std_printf("\b \b");
-        } else if (key == kEnter) {
-            if (i == 0) continue;
-            work[i] = '\0';
-            break;
-        } else {
-            if (i == length || TitleKeyRefused(key)) continue;
-            work[i++] = static_cast<char>(key);
-            plat::std_printf("%c", key);
-        }
-    }
-    HideCursor();
-    int k = 0;
-    for (; work[k] != '\0'; ++k) title[k] = work[k];
-    title[k] = '\0';
-}
+// The title's key filter for the line editor. A title is one line of the board file, so the keys
+// that would end or split that line are refused as they are typed: the zero code (which would cut the
+// text short, and arrives first from every cursor or function key), line feed (a second line end) and
+// Ctrl-Z (the end-of-file mark of the game's text files). ENTER ends the title as it ends every line.
+bool TitleKey(int key) { return key != 0 && key != '\n' && key != 26; }
 
 // The depth and the last press, right of their labels (normal designer only).
 void ShowDepth(std::int16_t depth, unsigned char lastmove) {
@@ -89,7 +59,7 @@ void BoardGen(int version) {
 
     Statement(22);
     plat::std_printf("Please Enter the title of your board: ");
-    GetTitle(41, title);
+    EditLine(41, TitleKey, title);
 
     // Design: every press is recorded, except that with one colour a second press of the cell just
     // recorded cancels it, in the grid and in the record, so the file never lists a cell twice in a row.

@@ -6,25 +6,12 @@
 #include <string_view>
 
 #include "core/console.h"
+#include "core/linereader.h"
 #include "core/state.h"
 #include "platform/platform.h"
 #include "store/instructions.h"
 
 namespace {
-
-// One read: characters up to and including a line end, at most 80, into lines; their number (0 at
-// the end of the file). Counted rather than terminated, so that a zero byte in the file is shown
-// like any other character instead of cutting the read short and swallowing its line end.
-int ReadLine(char* lines, int limit, plat::File* file) {
-    int count = 0;
-    while (count < limit) {
-        int c = plat::file_getc(file);
-        if (c < 0) break;
-        lines[count++] = static_cast<char>(c);
-        if (c == '\n') break;
-    }
-    return count;
-}
 
 // Standard output of exactly these characters, zero bytes included.
 void ShowRead(const char* lines, int count) {
@@ -52,7 +39,8 @@ void Instructions() {
         // rest. The read that meets the end of the file counts too.
         do {
             ++linenum;
-            int count = ReadLine(lines, static_cast<int>(sizeof lines), reading);
+            // At most 80 characters, up to and including a line end; a longer line goes on at the next read.
+            int count = ReadLine(reading, lines, static_cast<int>(sizeof lines), LineRest::kNextRead);
             if (count > 0) ShowRead(lines, count);  // as read; control bytes land on the screen as glyphs
             if (linenum == 20) {
                 linenum = 2;

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "core/linereader.h"
 #include "core/numberreader.h"
 #include "core/state.h"
 #include "platform/platform.h"
@@ -20,6 +21,10 @@ constexpr int kNameLine = 21;   // a name line: at most 20 characters with its l
 constexpr int kNumberLine = 8;  // a level or score line: at most 7 characters with its line end
                                 // (the level line is as wide as the score line, so that a level of 100
                                 // or more, which a long game reaches, reads back whole)
+// The whole file is read to at most kReadMost characters, which a table the game writes (at most
+// thirty lines of 21 and 7 characters) keeps within; a longer file is taken as ending there, so that
+// a file whose lines run on for gigabytes loads as fast as any other.
+constexpr long kReadMost = 30 * 128;
 
 char filename[13];
 
@@ -42,24 +47,13 @@ void SetDefaultTable() {
     }
 }
 
-// Reads one line of `reading` as fgets would (at most size - 1 characters, the line end kept when it
-// fits) and drops the rest of a line that was longer, so that one overlong line shifts no later field.
-// False when the file had nothing more to give; the buffer is then left alone.
-bool ReadLine(char* buffer, int size) {
-    int count = 0;
-    int c = 0;
-    while (count < size - 1) {
-        c = plat::file_getc(reading);
-        if (c < 0) break;
-        buffer[count++] = static_cast<char>(c);
-        if (c == '\n') break;
-    }
+// One line of the table into line, terminated: at most most characters, the line end kept when it
+// fits, the rest of a longer line dropped so that it shifts no later field. False when the file had
+// nothing more to give; line is then left alone.
+bool ReadField(char* line, int most, long* budget) {
+    int count = ReadLine(reading, line, most, LineRest::kDropped, budget);
     if (count == 0) return false;
-    buffer[count] = '\0';
-    if (buffer[count - 1] != '\n' && c >= 0) {
-        while ((c = plat::file_getc(reading)) >= 0 && c != '\n') {
-        }
-    }
+    line[count] = '\0';
     return true;
 }
 
@@ -101,10 +95,11 @@ void GetHighScores() {
     SetDefaultTable();
     if (reading == nullptr) return;
     char line[kNameLine];
+    long budget = kReadMost;
     for (int k = 0; k < 10; ++k) {
-        if (ReadLine(line, kNameLine)) KeepName(k, line);
-        if (ReadLine(line, kNumberLine)) highlevels[k] = ReadNumber(line);
-        if (ReadLine(line, kNumberLine)) highscores[k] = ReadNumber(line);
+        if (ReadField(line, kNameLine - 1, &budget)) KeepName(k, line);
+        if (ReadField(line, kNumberLine - 1, &budget)) highlevels[k] = ReadNumber(line);
+        if (ReadField(line, kNumberLine - 1, &budget)) highscores[k] = ReadNumber(line);
     }
     plat::file_close(reading);
     reading = nullptr;

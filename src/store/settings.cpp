@@ -3,6 +3,10 @@
 // Loaded once at start-up, created with the defaults when missing. The settings screen writes it again.
 #include "store/settings.h"
 
+#include <string_view>
+
+#include "core/linereader.h"
+#include "core/numberreader.h"
 #include "core/state.h"
 #include "platform/platform.h"
 
@@ -22,29 +26,26 @@ constexpr std::int16_t kDefaultFirstlevel = 1;
 constexpr std::int16_t kDefaultGrace = 8;
 constexpr std::int16_t kDefaultXlife = 5;
 
-// Reads one whole line of the file, however long, and converts its start leniently: leading blanks,
-// an optional sign, decimal digits up to the first other character (no digits: 0), held within the
-// 16-bit range. False when the file has no line left.
-bool ReadValueLine(plat::File* file, int* value) {
-    int c = plat::file_getc(file);
-    if (c < 0) return false;
-    while (c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f') c = plat::file_getc(file);
-    bool negative = false;
-    if (c == '+' || c == '-') {
-        negative = c == '-';
-        c = plat::file_getc(file);
-    }
-    long number = 0;
-    while (c >= '0' && c <= '9') {
-        if (number <= 32768) number = number * 10 + (c - '0');
-        c = plat::file_getc(file);
-    }
-    if (negative) number = -number;
-    if (number > 32767) number = 32767;
-    if (number < -32768) number = -32768;
-    *value = static_cast<int>(number);
-    while (c >= 0 && c != '\n') c = plat::file_getc(file);  // the rest of the line
-    return true;
+// A value line: the number is read from its first kValueMost characters, the rest of a longer line
+// is dropped. The whole file is read to at most kReadMost characters, which every file the game or a
+// player writes keeps far within; a longer one is taken as ending there, so that a file whose lines
+// run on for gigabytes loads as fast as any other.
+constexpr int kValueMost = 32;
+constexpr long kReadMost = 7 * 128;
+
+// What a hand-edited file may set the counts to. The normal game's move budget is colours x level +
+// extra moves in 16 bits (the level held at 17 with one colour): with three colours at these tops it
+// starts at 3 x 999 + 999 = 3996, so it can neither wrap nor start at zero or below, and thousands of
+// levels can still be climbed above it. The levels between extra lives enter no budget and share the
+// top so that every count stays as wide as the others. The settings screen's cycles lie far within.
+constexpr std::int16_t kMostFirstlevel = 999;
+constexpr std::int16_t kMostGrace = 999;
+constexpr std::int16_t kMostXlife = 999;
+
+// A count setting as the game can play it: below 1 the default, above its top the top.
+std::int16_t Count(int value, std::int16_t fallback, std::int16_t most) {
+    if (value < 1) return fallback;
+    return value > most ? most : static_cast<std::int16_t>(value);
 }
 
 bool ValidOnColour(int colour) { return colour >= 1 && colour <= 15 && colour != 7 && colour != 8; }
@@ -79,8 +80,13 @@ void GetSettings() {
     // File order; a missing line leaves the default, a value the game cannot run with is replaced.
     int values[7] = {kDefaultColours[1], kDefaultColours[2], kDefaultColours[3], kDefaultNocolours,
                      kDefaultFirstlevel, kDefaultGrace,      kDefaultXlife};
-    for (int& value : values)
-        if (!ReadValueLine(reading, &value)) break;
+    long budget = kReadMost;
+    char line[kValueMost];
+    for (int& value : values) {
+        int count = ReadLine(reading, line, kValueMost, LineRest::kDropped, &budget);
+        if (count == 0) break;
+        value = ReadNumber(std::string_view(line, static_cast<std::size_t>(count)));
+    }
     plat::file_close(reading);
     reading = nullptr;
 
@@ -88,9 +94,9 @@ void GetSettings() {
     for (int k = 1; k <= 3; ++k) lightcolour[k] = static_cast<std::int16_t>(values[k - 1]);
     for (int k = 1; k <= 3; ++k) SettleOnColour(k);
     nocolours = static_cast<std::int16_t>(values[3] >= 1 && values[3] <= 3 ? values[3] : kDefaultNocolours);
-    firstlevel = static_cast<std::int16_t>(values[4] >= 1 ? values[4] : kDefaultFirstlevel);
-    GRACE = static_cast<std::int16_t>(values[5] >= 1 ? values[5] : kDefaultGrace);
-    XLIFE = static_cast<std::int16_t>(values[6] >= 1 ? values[6] : kDefaultXlife);
+    firstlevel = Count(values[4], kDefaultFirstlevel, kMostFirstlevel);
+    GRACE = Count(values[5], kDefaultGrace, kMostGrace);
+    XLIFE = Count(values[6], kDefaultXlife, kMostXlife);
 }
 
 bool InitSettings() {

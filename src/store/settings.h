@@ -5,9 +5,9 @@
 
 extern std::int16_t nocolours;       // ON colours in play, 1 to 3
 extern std::int16_t lightcolour[4];  // [0] the OFF colour 8; [1]..[3] the ON colours
-extern std::int16_t firstlevel;      // depth of the starting level, 1 and up
-extern std::int16_t GRACE;           // extra moves allowed on each level, 1 and up
-extern std::int16_t XLIFE;           // levels between extra lives, 1 and up
+extern std::int16_t firstlevel;      // depth of the starting level, 1 to 999
+extern std::int16_t GRACE;           // extra moves allowed on each level, 1 to 999
+extern std::int16_t XLIFE;           // levels between extra lives, 1 to 999
 
 void GetSettings();    // loads quendar.cfg, or sets and writes the defaults
 bool InitSettings();   // sets the defaults and writes them; false when the file could not be written

@@ -1,0 +1,56 @@
+// The line editor: the one loop behind every field the player types into.
+#include "core/lineeditor.h"
+
+#include <vector>
+
+#include "core/console.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr int kEnter = 13;
+constexpr int kBackspace = 8;
+
+}  // namespace
+
+void EditLine(int slength, KeyFilter admits, char* text) {
+    if (slength < 1) return;
+    int length = slength - 1;
+    if (length < 1) {  // no room for even one character: the field could never be left
+        text[0] = 0;
+        return;
+    }
+    ShowCursor();
+    std::vector<char> work(static_cast<std::size_t>(slength), 0);
+    int i = 0;
+    for (;;) {
+        int key;
+        bool legal;
+        do {
+            key = plat::read_key();
+            if (key == kBackspace || key == kEnter)
+                legal = i > 0;
+            else
+                legal = i < length && admits(key);
+        } while (!legal);
+        if (key == kBackspace) {
+            --i;
+            work[static_cast<std::size_t>(i)] = ' ';
+            plat::std_printf("\b \b");
+        } else if (key == kEnter) {
+            work[static_cast<std::size_t>(i)] = 0;
+            break;
+        } else {
+            work[static_cast<std::size_t>(i)] = static_cast<char>(key);
+            ++i;
+            plat::std_printf("%c", key);
+        }
+    }
+    HideCursor();
+    int n = 0;
+    while (work[static_cast<std::size_t>(n)] != 0) {
+        text[n] = work[static_cast<std::size_t>(n)];
+        ++n;
+    }
+    text[n] = 0;
+}
