@@ -1,0 +1,60 @@
+// The size request's wordings, longest first, down to the two numbers alone; the last is cut to fit
+// a window smaller still.
+#include "platform/size_request.h"
+
+#include <sys/ioctl.h>
+
+#include <algorithm>
+
+#include "platform/platform.h"
+#include "platform/terminal_signals.h"
+
+namespace plat::terminal {
+
+bool WindowSize::large_enough() const { return cols >= kColumns && rows >= kRows; }
+
+WindowSize measure() {
+    winsize size{};
+    if (ioctl(kOutput, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) return {size.ws_col, size.ws_row};
+    return {kColumns, kRows};
+}
+
+std::vector<std::string> size_request(WindowSize window) {
+    int cols = window.cols;
+    int rows = window.rows;
+    std::string need = std::to_string(kColumns) + " x " + std::to_string(kRows);
+    std::string have = std::to_string(cols) + " x " + std::to_string(rows);
+    std::string need_short = std::to_string(kColumns) + "x" + std::to_string(kRows);
+    std::string have_short = std::to_string(cols) + "x" + std::to_string(rows);
+    const std::vector<std::vector<std::string>> variants = {
+        {"DELUXE QUENDAR needs a window of " + need + " or more.", "This one is " + have + ": please make it larger."},
+        {"Window too small: need " + need + ", have " + have + "."},
+        {"Window too small:", "need " + need + ",", "have " + have + "."},
+        {"need " + need_short + ", have " + have_short},
+        {"need " + need_short, "have " + have_short},
+        {need_short, have_short},
+    };
+    for (const auto& lines : variants) {
+        bool fits = static_cast<int>(lines.size()) <= rows;
+        for (const std::string& line : lines) fits = fits && static_cast<int>(line.size()) <= cols;
+        if (fits) return lines;
+    }
+    std::vector<std::string> cut = variants.back();
+    cut.resize(static_cast<std::size_t>(std::max(1, std::min(rows, 2))));
+    for (std::string& line : cut) line.resize(static_cast<std::size_t>(std::max(1, std::min<int>(cols, static_cast<int>(line.size())))));
+    return cut;
+}
+
+std::string size_request_bytes(WindowSize window) {
+    std::string out = "\x1b[?25l\x1b[0;40;37m\x1b[H\x1b[2J";
+    std::vector<std::string> lines = size_request(window);
+    for (std::size_t i = 0; i < lines.size(); ++i) out += "\x1b[" + std::to_string(i + 1) + "H" + lines[i];
+    return out;
+}
+
+std::string grow_bytes(WindowSize window) {
+    return "\x1b[8;" + std::to_string(std::max(window.rows, kRows)) + ";" + std::to_string(std::max(window.cols, kColumns)) +
+           "t";
+}
+
+}  // namespace plat::terminal

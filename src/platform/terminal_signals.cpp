@@ -1,0 +1,183 @@
+// Signal handlers only write their number to the self-pipe; the game's wait loop acts on it. The
+// exceptions are crash signals, whose handler restores the terminal itself (write and tcsetattr only)
+// and re-raises, and a second termination signal arriving before the first was seen, which ends at
+// once.
+#include "platform/terminal_signals.h"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+#if defined(__linux__)
+#include <linux/kd.h>
+#endif
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+
+#include "platform/terminal.h"
+
+namespace plat::terminal {
+
+namespace {
+
+constexpr char kEnter[] = "\x1b[?1049h";
+constexpr char kRestore[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
+
+// ---- State the signal handlers and the restore share (set before any handler is installed) ----
+int g_pipe[2] = {-1, -1};
+termios g_saved{};
+volatile sig_atomic_t g_raw = 0;           // the terminal is in the game's mode
+volatile sig_atomic_t g_kiocsound = 0;     // the console speaker is in use
+volatile sig_atomic_t g_terminations = 0;  // termination signals not yet acted on
+
+// The signals that end the game, restored, with 128 + their number (Ctrl-C 130): the usual ones, and
+// those a system limit or a person may send whose default would leave the terminal in the game's modes.
+constexpr int kTermination[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGUSR1,
+                                SIGUSR2, SIGALRM, SIGPROF, SIGVTALRM, SIGXCPU};
+constexpr int kRouted[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGUSR1, SIGUSR2, SIGALRM,
+                           SIGPROF, SIGVTALRM, SIGXCPU, SIGTSTP, SIGCONT, SIGWINCH};
+// Ignored, so that the write that raised them fails and is handled as a failed write (a closed pipe,
+// a file grown past the size limit) instead of ending the game on the spot.
+constexpr int kIgnored[] = {SIGPIPE, SIGXFSZ};
+constexpr int kCrash[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+struct sigaction g_previous[sizeof kCrash / sizeof kCrash[0]];
+
+void on_routed_signal(int sig) {
+    int saved_errno = errno;
+    bool terminates = false;
+    for (int t : kTermination) terminates = terminates || t == sig;
+    if (terminates && g_terminations > 0) {
+        // The first one was never acted on (the game is not waiting): end here.
+        restore();
+        _exit(sig == SIGINT ? kStatusInterrupt : 128 + sig);
+    }
+    if (terminates) g_terminations = 1;
+    unsigned char byte = static_cast<unsigned char>(sig);
+    ssize_t ignored = write(g_pipe[1], &byte, 1);
+    (void)ignored;
+    errno = saved_errno;
+}
+
+void on_crash_signal(int sig) {
+    restore();
+    for (std::size_t i = 0; i < sizeof kCrash / sizeof kCrash[0]; ++i)
+        if (kCrash[i] == sig) sigaction(sig, &g_previous[i], nullptr);
+    raise(sig);  // delivered to the previous handler (or the default action) once this one returns
+}
+
+void restore_at_exit() { restore(); }
+
+void route(int sig, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(sig, &action, nullptr);
+}
+
+// The game's terminal modes: raw input with signals kept, raw output.
+void apply_raw_modes() {
+    termios raw = g_saved;
+    raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);  // ISIG stays: Ctrl-C, Ctrl-Z
+    raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+    raw.c_cflag |= CS8;
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(kInput, TCSANOW, &raw);
+}
+
+}  // namespace
+
+bool save_modes() { return tcgetattr(kInput, &g_saved) == 0; }
+
+bool open_signal_pipe() {
+    if (pipe(g_pipe) != 0) return false;
+    for (int fd : g_pipe) {
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+        fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+    return true;
+}
+
+void route_signals() {
+    for (int sig : kRouted) route(sig, on_routed_signal);
+    for (int sig : kIgnored) route(sig, SIG_IGN);
+    for (std::size_t i = 0; i < sizeof kCrash / sizeof kCrash[0]; ++i) {
+        struct sigaction action {};
+        action.sa_handler = on_crash_signal;
+        sigemptyset(&action.sa_mask);
+        sigaction(kCrash[i], &action, &g_previous[i]);
+    }
+    std::atexit(restore_at_exit);
+}
+
+void enter_game_modes() {
+    apply_raw_modes();
+    g_raw = 1;
+}
+
+std::string_view enter_bytes() { return {kEnter, sizeof kEnter - 1}; }
+
+// A signal that interrupts the restore (a second Ctrl-C while the terminal takes no output) restores
+// again in full before the game ends.
+void restore() {
+    if (!g_raw) return;
+#if defined(KIOCSOUND)
+    if (g_kiocsound) ioctl(kOutput, KIOCSOUND, 0);
+#endif
+    std::size_t left = sizeof kRestore - 1;
+    const char* p = kRestore;
+    while (left > 0) {
+        ssize_t n = write(kOutput, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    tcsetattr(kInput, TCSANOW, &g_saved);
+    g_raw = 0;
+}
+
+void uses_console_speaker() { g_kiocsound = 1; }
+
+int signal_fd() { return g_pipe[0]; }
+
+Signals take_signals() {
+    Signals got;
+    unsigned char bytes[64];
+    ssize_t n;
+    while ((n = read(g_pipe[0], bytes, sizeof bytes)) > 0) {
+        for (ssize_t i = 0; i < n; ++i) {
+            int sig = bytes[i];
+            if (sig == SIGTSTP)
+                got.stop = true;
+            else if (sig == SIGWINCH)
+                got.redraw = true;
+            else if (sig == SIGCONT)
+                got.resumed = true;
+            else if (got.end_with == 0)
+                got.end_with = sig == SIGINT ? kStatusInterrupt : 128 + sig;
+        }
+    }
+    return got;
+}
+
+bool in_game_modes() { return g_raw != 0; }
+
+void reapply_raw_modes() { apply_raw_modes(); }
+
+bool suspend() {
+    restore();
+    route(SIGTSTP, SIG_DFL);
+    raise(SIGTSTP);
+    route(SIGTSTP, on_routed_signal);
+    if (!save_modes()) return false;  // the shell may have changed its settings meanwhile
+    enter_game_modes();
+    return true;
+}
+
+}  // namespace plat::terminal

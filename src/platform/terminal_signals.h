@@ -1,0 +1,41 @@
+// What the game changes on the terminal and the one restore that puts it back on every way out
+// (normal end, termination signals, crash signals, suspend): the saved settings, the game's modes,
+// the signals routed to a self-pipe. Nothing here draws, reads keys or sounds a tone.
+#pragma once
+
+#include <string_view>
+
+namespace plat::terminal {
+
+inline constexpr int kInput = 0;   // standard input: the terminal's keys
+inline constexpr int kOutput = 1;  // standard output: the terminal's screen
+
+// ---- Start-up, in this order ----
+bool save_modes();        // the terminal's settings as the game found them; false when unreadable
+bool open_signal_pipe();  // false when there is none to be had
+void route_signals();     // the game's handlers for every signal it handles; the restore at exit
+void enter_game_modes();  // raw modes; the caller then sends enter_bytes() to the terminal
+std::string_view enter_bytes();  // the alternate screen
+
+// Puts the terminal back as it was: speaker off, colours reset, cursor shown, main screen, saved
+// settings. Async-signal-safe and idempotent; nothing when the game's modes are not in force.
+void restore();
+void uses_console_speaker();  // from now on the restore silences the PC speaker
+
+// ---- While the game runs ----
+int signal_fd();  // readable when a routed signal has come
+struct Signals {
+    bool stop = false;     // Ctrl-Z
+    bool redraw = false;   // the window changed size
+    bool resumed = false;  // continued after a stop
+    int end_with = 0;      // the exit status a termination signal asks for; 0 for none
+};
+Signals take_signals();  // the signals come since the last call
+bool in_game_modes();
+void reapply_raw_modes();  // after a stop from outside: the shell may have set its own modes meanwhile
+// Ctrl-Z: restores, stops the game as the shell's Ctrl-Z would; on resume the settings of the moment
+// are saved again and the game's modes entered (the caller sends enter_bytes()). False when they
+// can no longer be read: the game goes on in the terminal's own modes.
+bool suspend();
+
+}  // namespace plat::terminal
