@@ -14,8 +14,8 @@ namespace bench {
 
 FrameCells FrameCells::of(const plat::Screen& screen) {
     FrameCells f;
-    for (int r = 1; r <= plat::Screen::kRows; ++r)
-        for (int c = 1; c <= plat::Screen::kColumns; ++c)
+    for (int r = 1; r <= plat::kRows; ++r)
+        for (int c = 1; c <= plat::kColumns; ++c)
             f.cells[static_cast<std::size_t>((r - 1) * 80 + c - 1)] = screen.at(c, r);
     f.col = screen.cursor_col();
     f.row = screen.cursor_row();
@@ -76,14 +76,14 @@ int blank_strategy = 3;  // 1: every blank the background's; 2: always the cell 
 
 FrameCells prepare(const FrameCells& f) {
     FrameCells out = f;
-    for (int r = 1; r <= plat::Screen::kRows; ++r) {
+    for (int r = 1; r <= plat::kRows; ++r) {
         int last_visible = 0;
-        for (int c = 1; c <= plat::Screen::kColumns; ++c) {
+        for (int c = 1; c <= plat::kColumns; ++c) {
             char32_t g = plat::cp437::to_unicode(f.at(c, r).ch);
             if (g != U' ' && g != 0xA0) last_visible = c;
         }
         int carry = -1;
-        for (int c = 1; c <= plat::Screen::kColumns; ++c) {
+        for (int c = 1; c <= plat::kColumns; ++c) {
             plat::Cell& cell = out.cells[static_cast<std::size_t>((r - 1) * 80 + c - 1)];
             char32_t g = plat::cp437::to_unicode(cell.ch);
             if (g != U' ' && g != 0xA0) {
@@ -101,8 +101,8 @@ FrameCells prepare(const FrameCells& f) {
 }
 
 void draw(const FrameCells* prev, const FrameCells& next) {
-    for (int r = 1; r <= plat::Screen::kRows; ++r) {
-        for (int c = 1; c <= plat::Screen::kColumns; ++c) {
+    for (int r = 1; r <= plat::kRows; ++r) {
+        for (int c = 1; c <= plat::kColumns; ++c) {
             const plat::Cell& cell = next.at(c, r);
             if (prev != nullptr && prev->at(c, r) == cell) continue;
             char32_t glyph = plat::cp437::to_unicode(cell.ch);

@@ -13,7 +13,7 @@ namespace bench {
 
 // A frame as plain data: what a flush shows.
 struct FrameCells {
-    std::array<plat::Cell, plat::Screen::kColumns * plat::Screen::kRows> cells{};
+    std::array<plat::Cell, plat::kColumns * plat::kRows> cells{};
     int col = 1;
     int row = 1;
     bool visible = true;

@@ -242,7 +242,7 @@ Decoded escape(std::string_view bytes, bool complete, Skip& skip) {
 Decoded fresh(std::string_view bytes, bool complete, Skip& skip) {
     unsigned char first = at(bytes, 0);
     if (first == kEsc) return escape(bytes, complete, skip);
-    if (is_c1(first)) return c1(bytes, first, 1, Skip::String8, complete, skip);
+    if (is_c1(first)) return c1(bytes, first, 1, Skip::RawC1String, complete, skip);
     if (first == 0xC2 && bytes.size() >= 2 && is_c1(at(bytes, 1)))
         return c1(bytes, at(bytes, 1), 2, Skip::String, complete, skip);
     if (first >= 0x80) return utf8(bytes, complete);
@@ -288,7 +288,7 @@ Decoded inside_string(std::string_view bytes, bool complete, Skip& skip) {
             if (n >= 2 && at(bytes, 1) == '\\') return dropped(2);
             return fresh(bytes, complete, skip);
         }
-        if (skip == Skip::String8 && b == 0x9C) {
+        if (skip == Skip::RawC1String && b == 0x9C) {
             skip = Skip::None;
             return dropped(i + 1);
         }
@@ -316,7 +316,7 @@ Decoded decode(std::string_view bytes, bool complete, Skip& skip) {
     Decoded d;
     if (skip == Skip::Csi || skip == Skip::Ss3) {
         d = inside_sequence(bytes, complete, skip);
-    } else if (skip == Skip::String || skip == Skip::String8) {
+    } else if (skip == Skip::String || skip == Skip::RawC1String) {
         d = inside_string(bytes, complete, skip);
     } else {
         d = fresh(bytes, complete, skip);

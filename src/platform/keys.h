@@ -30,11 +30,11 @@ struct Decoded {
 // for it, starting at None, and sets it back to None once the input has fallen quiet for
 // kEscapeWaitMs with a sequence still open, so that keys typed after that are keys again.
 enum class Skip {
-    None,     // no sequence open
-    Csi,      // inside a control sequence's parameter and intermediate bytes
-    Ss3,      // inside an SS3 sequence's parameter bytes
-    String,   // inside a string begun by ESC or by a C1 in UTF-8 (ends at ESC \, C2 9C or BEL)
-    String8,  // inside a string begun by a raw 8-bit C1 (ends at ESC \, a raw 9C or BEL)
+    None,         // no sequence open
+    Csi,          // inside a control sequence's parameter and intermediate bytes
+    Ss3,          // inside an SS3 sequence's parameter bytes
+    String,       // inside a string begun by ESC or by a C1 in UTF-8 (ends at ESC \, C2 9C or BEL)
+    RawC1String,  // inside a string begun by a raw 8-bit C1 (ends at ESC \, a raw 9C or BEL)
 };
 
 // Decodes the first key at the front of bytes, skip saying what the bytes before them left open.

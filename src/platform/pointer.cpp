@@ -96,7 +96,7 @@ int YesNoAt(const Screen& screen, int col, int row) {
 }  // namespace
 
 std::vector<int> keys_at(const Screen& screen, int col, int row) {
-    if (col < 1 || col > Screen::kColumns || row < 1 || row > Screen::kRows) return {};
+    if (col < 1 || col > kColumns || row < 1 || row > kRows) return {};
     if (int label = LightAt(screen, col, row)) return {label};
     if (int digit = MenuChoiceAt(screen, col, row)) return {digit};
     if (OnEnterPrompt(screen, col, row)) return {kEnter};

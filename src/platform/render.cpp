@@ -1,7 +1,8 @@
 // Rendering by difference. A blank looks the same in every colour (the background is always black),
-// so blanks compare equal whatever their colour and never force a colour change. For each flush the
-// renderer builds two candidates, the cell-by-cell difference and a clear screen followed by every
-// non-blank cell, and sends the shorter.
+// so blanks compare equal whatever their colour and never force a colour change. A flush sends the
+// cell-by-cell difference, skipping unchanged rows at once; when nothing is known of the terminal, or
+// the difference is long enough that a clear screen followed by every non-blank cell could be
+// shorter, it builds that too and sends the shorter of the two.
 #include "platform/render.h"
 
 #include <algorithm>
@@ -12,8 +13,6 @@ namespace plat {
 
 namespace {
 
-constexpr int kCols = Screen::kColumns;
-constexpr int kRows = Screen::kRows;
 constexpr std::array<int, 16> kAnsi = {30, 34, 32, 36, 31, 35, 33, 37, 90, 94, 92, 96, 91, 95, 93, 97};
 
 int effective(const Cell& cell) { return cell.attr & 0x8F; }  // colour and blink; no background
@@ -136,7 +135,7 @@ struct Painter {
             set_attr(effective(cell));
             out += cp437::utf8(cell.ch);
         }
-        if (c == kCols) {
+        if (c == kColumns) {
             row = col = 0;  // past the last column terminals disagree on where the cursor is
         } else {
             col = c + 1;
@@ -150,24 +149,24 @@ std::string Renderer::paint(const Frame& from, const Frame& to, State& st) {
     std::string out;
     Painter p{out, st.row, st.col, st.attr};
     for (int r = 1; r <= kRows; ++r) {
-        const Cell* was = &from[static_cast<std::size_t>((r - 1) * kCols)];
-        const Cell* now = &to[static_cast<std::size_t>((r - 1) * kCols)];
-        if (std::equal(was, was + kCols, now)) continue;  // an unchanged row, as most rows of most flushes
+        const Cell* was = &from[static_cast<std::size_t>((r - 1) * kColumns)];
+        const Cell* now = &to[static_cast<std::size_t>((r - 1) * kColumns)];
+        if (std::equal(was, was + kColumns, now)) continue;  // an unchanged row, as most rows of most flushes
         int last_visible = 0;  // the last column that is not blank in the new frame
-        for (int c = kCols; c >= 1; --c)
+        for (int c = kColumns; c >= 1; --c)
             if (!blank(now[c - 1])) {
                 last_visible = c;
                 break;
             }
         int c = 1;
-        while (c <= kCols) {
+        while (c <= kColumns) {
             if (same(was[c - 1], now[c - 1])) {
                 ++c;
                 continue;
             }
             if (c > last_visible) {  // all blank from here on: erase to the end of the line
                 int changed = 0;
-                for (int x = c; x <= kCols; ++x) changed += same(was[x - 1], now[x - 1]) ? 0 : 1;
+                for (int x = c; x <= kColumns; ++x) changed += same(was[x - 1], now[x - 1]) ? 0 : 1;
                 if (changed >= 2) {
                     p.move_to(r, c, now);
                     p.need_background(effective(now[c - 1]));
@@ -177,7 +176,7 @@ std::string Renderer::paint(const Frame& from, const Frame& to, State& st) {
             }
             int run = 0;  // blanks ahead in the new frame, and how many of them changed
             int changed = 0;
-            while (c + run <= kCols && blank(now[c + run - 1])) {
+            while (c + run <= kColumns && blank(now[c + run - 1])) {
                 changed += same(was[c + run - 1], now[c + run - 1]) ? 0 : 1;
                 ++run;
             }
@@ -205,7 +204,7 @@ void Renderer::forget() {
 void Renderer::flush(const Screen& screen) {
     Frame to;
     for (int r = 1; r <= kRows; ++r)
-        for (int c = 1; c <= kCols; ++c) to[static_cast<std::size_t>((r - 1) * kCols + c - 1)] = screen.at(c, r);
+        for (int c = 1; c <= kColumns; ++c) to[static_cast<std::size_t>((r - 1) * kColumns + c - 1)] = screen.at(c, r);
 
     std::string out;
     if (!screen.cursor_visible() && cursor_shown_ != 0) {
@@ -249,7 +248,7 @@ void Renderer::flush(const Screen& screen) {
 
     if (screen.cursor_visible()) {
         Painter p{out, state_.row, state_.col, state_.attr};
-        const Cell* row_cells = &to[static_cast<std::size_t>((screen.cursor_row() - 1) * kCols)];
+        const Cell* row_cells = &to[static_cast<std::size_t>((screen.cursor_row() - 1) * kColumns)];
         p.move_to(screen.cursor_row(), screen.cursor_col(), row_cells);
         if (cursor_shown_ != 1) {
             out += "\x1b[?25h";

@@ -34,7 +34,7 @@ public:
     void forget();
 
 private:
-    using Frame = std::array<Cell, Screen::kColumns * Screen::kRows>;
+    using Frame = std::array<Cell, kColumns * kRows>;
     // What the terminal is known to hold besides the cells: cursor place (0 = unknown, as after the
     // last column, where terminals differ) and the attribute in force (-1 = unknown).
     struct State {

@@ -1,11 +1,14 @@
-// The 80 x 25 screen model shared by every back end: cells, cursor, current colour, and the two output
-// channels with their wrap, scroll, newline and backspace rules. It draws nothing on any device.
+// The screen model of kColumns x kRows cells (platform.h) shared by every back end: cells, cursor,
+// current colour, and the two output channels with their wrap, scroll, newline and backspace rules.
+// It draws nothing on any device.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "platform/platform.h"
 
 namespace plat {
 
@@ -18,9 +21,6 @@ struct Cell {
 
 class Screen {
 public:
-    static constexpr int kColumns = 80;
-    static constexpr int kRows = 25;
-
     Screen() { clear(); }
 
     void clear();

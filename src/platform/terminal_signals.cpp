@@ -22,8 +22,8 @@ namespace plat::terminal {
 
 namespace {
 
-constexpr char kEnter[] = "\x1b[?1049h";
-constexpr char kRestore[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
+constexpr char kEnterBytes[] = "\x1b[?1049h";
+constexpr char kRestoreBytes[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
 
 // ---- State the signal handlers and the restore share (set before any handler is installed) ----
 int g_pipe[2] = {-1, -1};
@@ -120,7 +120,7 @@ void enter_game_modes() {
     g_raw = 1;
 }
 
-std::string_view enter_bytes() { return {kEnter, sizeof kEnter - 1}; }
+std::string_view enter_bytes() { return {kEnterBytes, sizeof kEnterBytes - 1}; }
 
 // A signal that interrupts the restore (a second Ctrl-C while the terminal takes no output) restores
 // again in full before the game ends.
@@ -129,8 +129,8 @@ void restore() {
 #if defined(KIOCSOUND)
     if (g_kiocsound) ioctl(kOutput, KIOCSOUND, 0);
 #endif
-    std::size_t left = sizeof kRestore - 1;
-    const char* p = kRestore;
+    std::size_t left = sizeof kRestoreBytes - 1;
+    const char* p = kRestoreBytes;
     while (left > 0) {
         ssize_t n = write(kOutput, p, left);
         if (n < 0 && errno == EINTR) continue;

@@ -89,8 +89,8 @@ private:
     // The screen as the page draws it: each cell's character and attribute, row by row.
     void present() {
         std::size_t i = 0;
-        for (int row = 1; row <= Screen::kRows; ++row) {
-            for (int col = 1; col <= Screen::kColumns; ++col) {
+        for (int row = 1; row <= kRows; ++row) {
+            for (int col = 1; col <= kColumns; ++col) {
                 const Cell& cell = screen().at(col, row);
                 cells_[i++] = cell.ch;
                 cells_[i++] = cell.attr;
@@ -100,7 +100,7 @@ private:
                            screen().cursor_visible() ? 1 : 0);
     }
 
-    std::array<std::uint8_t, 2 * Screen::kColumns * Screen::kRows> cells_{};
+    std::array<std::uint8_t, 2 * kColumns * kRows> cells_{};
     std::deque<int> keys_;  // keys typed or clicked and not yet read by the game
 };
 
