@@ -152,9 +152,13 @@ Decoded csi(std::string_view bytes, std::size_t start, bool complete, Skip& skip
     std::size_t i = start;
     while (i < n && is_param(at(bytes, i))) ++i;
     std::size_t params_end = i;
-    // rxvt ends Shift-modified editing keys with '$', which ECMA-48 counts as an intermediate; only a
-    // sequence short enough to be a key ends there.
-    bool rxvt_dollar = i < n && at(bytes, i) == '$' && params_end > start && i < kLongestSequence;
+    // rxvt ends Shift-modified editing keys with '$' after a key's number alone, which ECMA-48 counts
+    // as an intermediate. Anything else before a '$' (a private marker, a second parameter, as in the
+    // mode reports ESC [ ? 2004 ; 2 $ y and ESC [ 2 ; 2 $ y) makes it an intermediate, and the sequence
+    // runs on to its final byte.
+    bool number_alone = params_end > start;
+    for (std::size_t k = start; k < params_end; ++k) number_alone = number_alone && at(bytes, k) >= '0' && at(bytes, k) <= '9';
+    bool rxvt_dollar = i < n && at(bytes, i) == '$' && number_alone && i < kLongestSequence;
     if (!rxvt_dollar) {
         while (i < n && (is_param(at(bytes, i)) || is_intermediate(at(bytes, i)))) ++i;
         if (i == n) return unfinished(n, complete, Skip::Csi, skip);
