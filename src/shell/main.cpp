@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/patterns.h"
 #include "platform/platform.h"
 #include "platform/terminal.h"
 #include "shell/options.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
         }
     }
     plat::set_silent(options.silent);
+    patterns = options.patterns ? 1 : 0;
     plat::terminal::Options start;
     start.silent = options.silent;
     if (!plat::terminal::start(start)) return NoTerminal();

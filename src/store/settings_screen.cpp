@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/console.h"
+#include "core/patterns.h"
 #include "core/state.h"
 #include "platform/platform.h"
 #include "store/settings.h"
@@ -13,7 +14,6 @@ namespace {
 
 constexpr int kSpace = 32;
 constexpr int kEnter = 13;
-constexpr int kFullBlock = 219;  // the colour swatch
 
 // The columns a value takes when written with "%d".
 int Width(int value) {
@@ -73,7 +73,7 @@ void StepColour(int i) {
     plat::con_printf("\"ON\" colour #%d: ", i);
     plat::set_colour(lightcolour[i]);
     plat::move_cursor(17, row);
-    plat::con_printf("%c", kFullBlock);
+    plat::con_printf("%c", LightGlyph(i));  // the swatch
     int c;
     do {
         c = plat::read_key();
@@ -83,7 +83,7 @@ void StepColour(int i) {
         }
         plat::set_colour(lightcolour[i]);
         plat::move_cursor(17, row);
-        plat::con_printf("%c", kFullBlock);
+        plat::con_printf("%c", LightGlyph(i));  // the swatch
     } while (c != kEnter);
     Tune(1);
 }
