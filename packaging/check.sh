@@ -71,7 +71,7 @@ got=$("$unpacked/root/usr/games/quendar" --version) || fail "the packaged progra
 zcat "$unpacked/root/usr/share/doc/quendar/changelog.gz" | head -n 1 | grep -qF "quendar ($version)" ||
     fail "the changelog's latest entry is not version $version"
 entry=$unpacked/root/usr/share/applications/org.quendar.quendar.desktop
-grep -qx 'Exec=quendar --user' "$entry" || fail "the desktop entry does not start the game with --user"
+grep -qx 'Exec=/usr/games/quendar --user' "$entry" || fail "the desktop entry does not start the game with --user"
 grep -qx 'Terminal=true' "$entry" || fail "the desktop entry does not ask for a terminal"
 grep -qx 'Categories=Game;LogicGame;' "$entry" || fail "the desktop entry's categories"
 
