@@ -79,6 +79,13 @@ bool library_present() {
     return true;
 }
 
+// Without the library there is nothing to hear: the test is skipped, except under CI (CI set), where
+// a skip would pass unseen.
+void MissingLibrary() {
+    if (std::getenv("CI") != nullptr) FAIL() << "libasound.so.2 cannot be loaded, and CI is set";
+    GTEST_SKIP() << "libasound.so.2 cannot be loaded on this machine";
+}
+
 // ---- Playing: the cues as the game sounds them, one step at a time with real waits ----
 struct Step {
     int hz;  // 0 = a silence step
@@ -282,7 +289,7 @@ double fade_out_ms(const std::vector<std::int16_t>& s, const Burst& burst) { ret
 // ---- Tests ----
 
 TEST(Sound, CuesRecordedThroughTheFileOutputHaveTheirFrequenciesLengthsAndFades) {
-    if (!library_present()) GTEST_SKIP() << "libasound.so.2 cannot be loaded on this machine";
+    if (!library_present()) return MissingLibrary();
     AlsaConfig alsa;
     std::string recording = alsa.path("tones.raw");
     alsa.write(file_device(recording));
@@ -328,7 +335,7 @@ TEST(Sound, CuesRecordedThroughTheFileOutputHaveTheirFrequenciesLengthsAndFades)
 }
 
 TEST(Sound, ATonePlaysUntilStoppedAndANewStartChangesItWithoutABreak) {
-    if (!library_present()) GTEST_SKIP() << "libasound.so.2 cannot be loaded on this machine";
+    if (!library_present()) return MissingLibrary();
     AlsaConfig alsa;
     std::string recording = alsa.path("tones.raw");
     alsa.write(file_device(recording));
@@ -378,7 +385,7 @@ TEST(Sound, ATonePlaysUntilStoppedAndANewStartChangesItWithoutABreak) {
 // Where the default device cannot be opened the output is simply absent: no message anywhere, and the
 // calls do nothing.
 TEST(Sound, NoDeviceMeansNoOutputAndNoMessage) {
-    if (!library_present()) GTEST_SKIP() << "libasound.so.2 cannot be loaded on this machine";
+    if (!library_present()) return MissingLibrary();
     const char* configs[] = {
         "pcm.default { type hw card 63 }\n",         // a card that is not there
         "pcm.default { type no_such_plugin }\n",     // a device the library does not know
@@ -402,7 +409,7 @@ TEST(Sound, NoDeviceMeansNoOutputAndNoMessage) {
 // A device that fails while it plays: here every write of the file output fails (the disk is full).
 // The output falls silent; the game's calls go on returning at once, and nothing is printed.
 TEST(Sound, ADeviceThatFailsDuringPlayFallsSilent) {
-    if (!library_present()) GTEST_SKIP() << "libasound.so.2 cannot be loaded on this machine";
+    if (!library_present()) return MissingLibrary();
     if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full to fail the writes";
     AlsaConfig alsa;
     alsa.write(file_device("/dev/full"));
