@@ -23,11 +23,11 @@ using Folder = Options::Folder;
 struct Reading {
     std::vector<std::string> words;
     Action action;
+    std::string problem = "";  // for an Error, which reads no further
     Folder folder = Folder::Current;
     std::string dir = "";
     bool silent = false;
     bool patterns = false;
-    std::string problem = "";
 };
 
 TEST(CommandLine, WordsReadAsOptions) {
@@ -37,32 +37,31 @@ TEST(CommandLine, WordsReadAsOptions) {
         {{"--help"}, Action::Help},
         {{"-V"}, Action::Version},
         {{"--version"}, Action::Version},
-        {{"-s", "-p"}, Action::Play, Folder::Current, "", true, true},
-        {{"-sp"}, Action::Play, Folder::Current, "", true, true},
-        {{"--silent", "--patterns"}, Action::Play, Folder::Current, "", true, true},
-        {{"-d", "games"}, Action::Play, Folder::Given, "games"},
-        {{"-dgames"}, Action::Play, Folder::Given, "games"},
-        {{"-sd", "games"}, Action::Play, Folder::Given, "games", true},
-        {{"--dir", "my games"}, Action::Play, Folder::Given, "my games"},
-        {{"--dir=games"}, Action::Play, Folder::Given, "games"},
-        {{"--dir", "-p"}, Action::Play, Folder::Given, "-p"},  // the folder is the next word, whatever it is
-        {{"-u"}, Action::Play, Folder::User},
-        {{"--user", "-p"}, Action::Play, Folder::User, "", false, true},
-        {{"--", "-h"}, Action::Error, Folder::Current, "", false, false, "unexpected argument '-h'"},
+        {{"-s", "-p"}, Action::Play, "", Folder::Current, "", true, true},
+        {{"-sp"}, Action::Play, "", Folder::Current, "", true, true},
+        {{"--silent", "--patterns"}, Action::Play, "", Folder::Current, "", true, true},
+        {{"-d", "games"}, Action::Play, "", Folder::Given, "games"},
+        {{"-dgames"}, Action::Play, "", Folder::Given, "games"},
+        {{"-sd", "games"}, Action::Play, "", Folder::Given, "games", true},
+        {{"--dir", "my games"}, Action::Play, "", Folder::Given, "my games"},
+        {{"--dir=games"}, Action::Play, "", Folder::Given, "games"},
+        {{"--dir", "-p"}, Action::Play, "", Folder::Given, "-p"},  // the folder is the next word, whatever it is
+        {{"-u"}, Action::Play, "", Folder::User},
+        {{"--user", "-p"}, Action::Play, "", Folder::User, "", false, true},
+        {{"--", "-h"}, Action::Error, "unexpected argument '-h'"},
         // -h and -V answer where they stand; what follows them is not read.
         {{"-h", "--bogus"}, Action::Help},
-        {{"-s", "-V", "extra"}, Action::Version, Folder::Current, "", true},
-        {{"--bogus", "-h"}, Action::Error, Folder::Current, "", false, false, "unknown option '--bogus'"},
-        {{"-x"}, Action::Error, Folder::Current, "", false, false, "unknown option '-x'"},
-        {{"-spq"}, Action::Error, Folder::Current, "", true, true, "unknown option '-q'"},
-        {{"--help=me"}, Action::Error, Folder::Current, "", false, false, "option '--help' takes no value"},
-        {{"--sil"}, Action::Error, Folder::Current, "", false, false, "unknown option '--sil'"},
-        {{"play"}, Action::Error, Folder::Current, "", false, false, "unexpected argument 'play'"},
-        {{"-"}, Action::Error, Folder::Current, "", false, false, "unexpected argument '-'"},
-        {{"-d"}, Action::Error, Folder::Current, "", false, false, "option '-d' needs a folder"},
-        {{"--dir"}, Action::Error, Folder::Current, "", false, false, "option '--dir' needs a folder"},
-        {{"-d", "a", "-u"}, Action::Error, Folder::User, "a", false, false,
-         "--dir and --user both choose the game's folder"},
+        {{"-s", "-V", "extra"}, Action::Version, "", Folder::Current, "", true},
+        {{"--bogus", "-h"}, Action::Error, "unknown option '--bogus'"},
+        {{"-x"}, Action::Error, "unknown option '-x'"},
+        {{"-spq"}, Action::Error, "unknown option '-q'"},
+        {{"--help=me"}, Action::Error, "option '--help' takes no value"},
+        {{"--sil"}, Action::Error, "unknown option '--sil'"},
+        {{"play"}, Action::Error, "unexpected argument 'play'"},
+        {{"-"}, Action::Error, "unexpected argument '-'"},
+        {{"-d"}, Action::Error, "option '-d' needs a folder"},
+        {{"--dir"}, Action::Error, "option '--dir' needs a folder"},
+        {{"-d", "a", "-u"}, Action::Error, "--dir and --user both choose the game's folder"},
     };
     for (const Reading& row : table) {
         std::string line;

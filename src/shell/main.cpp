@@ -8,8 +8,8 @@
 #include "core/patterns.h"
 #include "platform/platform.h"
 #include "platform/terminal.h"
-#include "shell/options.h"
 #include "shell/menu.h"
+#include "shell/options.h"
 
 namespace {
 
@@ -28,8 +28,7 @@ int Answer(const std::string& text) {
 }
 
 int NoTerminal() {
-    std::fputs("quendar: this game needs a terminal: run it with its input and output on a terminal.\n",
-               stderr);
+    std::fputs("quendar: this game needs a terminal: run it with its input and output on a terminal.\n", stderr);
     return kStatusUsage;
 }
 

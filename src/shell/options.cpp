@@ -40,7 +40,7 @@ public:
 
     Options read() {
         bool options_end = false;
-        for (next_ = 0; next_ < words_.size() && !done(); ) {
+        for (next_ = 0; next_ < words_.size() && !done();) {
             const std::string& word = words_[next_++];
             if (options_end || word.size() < 2 || word[0] != '-') {
                 fail("unexpected argument '" + word + "'");
