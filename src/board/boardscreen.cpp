@@ -1,17 +1,19 @@
 // The board screen: the panel of the current mode, the lives row, the red frame, the 36 cells in
-// their OFF look and the "LAST MOVE: " label. The values behind the panel's labels belong to the
-// game screens; the cells change afterwards only through Update.
+// their OFF look and the "LAST MOVE: " label, and afterwards every field the modes fill in: the
+// values behind the panel's labels, the last move, the life marks, the legends, the practice hint
+// and the GAME OVER ending. The cells change afterwards only through the grid's Update.
 #include <cstdio>
 #include <string>
 
 #include "board/boardscreen.h"
 #include "board/grid.h"
+#include "core/console.h"
 #include "core/state.h"
 #include "platform/platform.h"
+#include "store/settings.h"
 
 namespace {
 
-constexpr char kBlock = static_cast<char>(219);
 constexpr char kTopLeft = static_cast<char>(218);
 constexpr char kTopRight = static_cast<char>(191);
 constexpr char kBottomLeft = static_cast<char>(192);
@@ -22,8 +24,29 @@ constexpr char kOmega = static_cast<char>(234);
 
 constexpr int kLabelColour = 7;
 constexpr int kFrameColour = 4;
-constexpr int kOffColour = 8;
+constexpr int kTitleColour = 3;
 constexpr int kMostMarks = 9;  // marks at columns 62 to 78, each with its blank; column 80 stays free
+
+struct Place {
+    int col;
+    int row;
+};
+
+Place Where(Field field) {
+    switch (field) {
+    case Field::kScore: return {67, 1};
+    case Field::kMoves: return {67, 2};
+    case Field::kUsed: return {57, 3};
+    case Field::kBest: return {57, 4};
+    case Field::kChampion: return {57, 20};
+    }
+    return {67, 2};
+}
+
+void MoveTo(Field field) {
+    Place at = Where(field);
+    plat::move_cursor(at.col, at.row);
+}
 
 void Panel() {
     switch (mode) {
@@ -92,12 +115,13 @@ void Frame() {
     }
 }
 
+// Every cell OFF, and the three blanks between two cells of a row in the OFF colour as well.
 void Cells() {
-    plat::set_colour(kOffColour);
     for (int y = 1; y <= 6; ++y) {
-        plat::move_cursor(25, 2 * y + 5);
-        for (int x = 1; x <= 6; ++x)
-            plat::con_printf(x < 6 ? "%c%c%c   " : "%c%c%c", kBlock, board[y][x], kBlock);
+        for (int x = 1; x <= 6; ++x) {
+            DrawCell(y, x, -1);
+            if (x < 6) plat::con_printf("   ");
+        }
     }
 }
 
@@ -132,4 +156,94 @@ void DisplayBoard() {
     plat::set_colour(kLabelColour);
     plat::move_cursor(65, 19);
     plat::con_printf("LAST MOVE: ");
+}
+
+void ShowValue(Field field, int blanks, std::int16_t value, int colour) {
+    const auto count = static_cast<std::size_t>(blanks);
+    std::string back = std::string(count, ' ') + std::string(count, '\b');
+    MoveTo(field);
+    if (colour == kPlain) {
+        plat::std_printf("%s%d", back.c_str(), value);
+        return;
+    }
+    plat::set_colour(colour);
+    plat::con_printf("%s%d", back.c_str(), value);
+}
+
+void ShowText(Field field, const char* text) {
+    MoveTo(field);
+    plat::std_printf("%s", text);
+}
+
+void ClearValue(Field field, int blanks, int colour) {
+    MoveTo(field);
+    plat::set_colour(colour);
+    plat::con_printf("%s", std::string(static_cast<std::size_t>(blanks), ' ').c_str());
+}
+
+void ShowLastMove(char label) {
+    plat::move_cursor(77, 19);
+    plat::std_printf(" \b%c", label);
+}
+
+void ShowLifeMark(int n, int colour) {
+    if (n < 1 || n > kMostMarks) return;
+    plat::move_cursor(60 + 2 * n, 25);
+    plat::set_colour(colour);
+    plat::con_printf("%c ", kOmega);
+}
+
+// The blanks keep the colour of the mark they wipe; the blinking colour is set first all the same,
+// as the lost life was last drawn in it.
+void WipeLifeMark(int n) {
+    if (n < 1 || n > kMostMarks) return;
+    plat::move_cursor(60 + 2 * n, 25);
+    plat::set_colour(135);
+    plat::std_printf("  ");
+}
+
+void ShowColourLegend() {
+    plat::set_colour(kLabelColour);
+    plat::move_cursor(1, 8);
+    plat::con_printf("ACTIVE COLOURS:");
+    for (int k = 1; k <= nocolours && k <= 3; ++k) {
+        plat::set_colour(lightcolour[k]);
+        plat::move_cursor(5, 8 + 2 * k);
+        plat::con_printf("%c", kBlock);
+    }
+    plat::set_colour(kLabelColour);
+}
+
+// A title longer than 30 characters runs under "ACTIVE COLOURS: ", which is drawn after it.
+void ShowBoardTitle(const char* title) {
+    plat::move_cursor(20, 1);
+    plat::set_colour(kTitleColour);
+    plat::con_printf("%s", title);
+    plat::set_colour(kLabelColour);
+    plat::move_cursor(50, 1);
+    plat::con_printf("ACTIVE COLOURS: ");
+    for (int k = 1; k <= nocolours; ++k) {
+        plat::set_colour(lightcolour[k]);
+        plat::con_printf("%c ", kBlock);
+    }
+    plat::set_colour(kLabelColour);
+}
+
+void ShowHintLabel() {
+    plat::move_cursor(62, 8);
+    plat::std_printf("Hint: ");
+}
+
+void ShowHint(char label) {
+    plat::move_cursor(69, 8);
+    plat::std_printf("%c", label);
+}
+
+// "GAME OVER" stands in columns 37 to 45 of the message line.
+void GameOver() {
+    DisplayBoard();
+    Statement(22);
+    plat::set_colour(kLabelColour);
+    plat::std_printf("                                    GAME OVER");
+    Pause();
 }

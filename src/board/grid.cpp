@@ -1,14 +1,12 @@
-// The grid: the constant cell labels, the state of every light, the conversions between a position,
-// its cell code and its move code, and the three grid operations (reset, one press, solved test).
-// The frame and panels around the cells belong to the board screen.
+// The grid: the constant cell labels, the state of every light, every conversion between a position,
+// its label, its cell code and its move code, the grid operations (reset, one step of a light, a press
+// with its neighbours, the solved test) and the look of a cell, which the board screen draws through
+// DrawCell as well. The frame and panels around the cells belong to the board screen.
 #include "board/grid.h"
 #include "platform/platform.h"
 #include "store/settings.h"
 
 namespace {
-
-constexpr char kBlock = static_cast<char>(219);  // full block either side of a cell's label
-constexpr int kOffColour = 8;                    // dark grey: every OFF light
 
 bool InGrid(int y, int x) { return y >= 1 && y <= 6 && x >= 1 && x <= 6; }
 
@@ -47,6 +45,17 @@ char CellLabel(char cellcode) {
     return ' ';
 }
 
+char MoveCell(unsigned char movecode) { return static_cast<char>(movecode - 32); }
+
+unsigned char CellMove(char cellcode) { return static_cast<unsigned char>(cellcode + 32); }
+
+unsigned char LabelMove(char label) {
+    if (label >= '0' && label <= '9') return static_cast<unsigned char>(label + 75);  // '0' is cell 27
+    if (label >= 'A' && label <= 'Z') return static_cast<unsigned char>(label + 32);
+    if (label >= 'a' && label <= 'z') return static_cast<unsigned char>(label);
+    return 0;
+}
+
 void MovePosition(unsigned char movecode, std::int16_t* y, std::int16_t* x) {
     int n = movecode - 96;
     if (n < 1 || n > 36) {  // not a move code: the ring's corner, which no press reaches
@@ -83,6 +92,20 @@ void Update(int y, int x) {
         s += 1;
     }
     status[y][x] = static_cast<signed char>(s);
+    DrawCell(y, x, s);
+}
+
+// Update ignores the neighbours that fall on the ring.
+void Press(int y, int x, bool spread) {
+    Update(y, x);
+    if (!spread) return;
+    Update(y + 1, x);
+    Update(y - 1, x);
+    Update(y, x + 1);
+    Update(y, x - 1);
+}
+
+void DrawCell(int y, int x, int s) {
     plat::move_cursor(6 * x + 19, 2 * y + 5);
     plat::set_colour(s >= 1 && s <= 3 ? lightcolour[s] : kOffColour);
     plat::con_printf("%c%c%c", kBlock, board[y][x], kBlock);

@@ -14,28 +14,16 @@ unsigned char GetMove() {
     for (;;) {
         plat::move_cursor(7, 22);
         char lettercase = static_cast<char>(plat::read_key());
-        if (lettercase >= '0' && lettercase <= '9') {
-            code = static_cast<unsigned char>(lettercase + 75);
-            break;
-        }
         if (lettercase == '.') {
             code = '.';
             break;
         }
-        if ((lettercase >= 'A' && lettercase <= 'Z') || (lettercase >= 'a' && lettercase <= 'z')) {
-            code = static_cast<unsigned char>(Lcase(lettercase));
-            break;
-        }
+        code = LabelMove(lettercase);
+        if (code != 0) break;
     }
     if (code != '.') {
         MovePosition(code, &movey, &movex);
-        Update(movey, movex);
-        if (mode != 4) {
-            Update(movey + 1, movex);
-            Update(movey - 1, movex);
-            Update(movey, movex + 1);
-            Update(movey, movex - 1);
-        }
+        Press(movey, movex, mode != 4);
         Tune(0);
     }
     HideCursor();

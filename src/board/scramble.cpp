@@ -13,17 +13,6 @@ namespace {
 constexpr signed char kBlank = ' ';
 constexpr int kRecordSlots = 40;
 
-// One press of (y, x) on the grid: the cell, then, unless the board is wildcat, below, above, right
-// and left. Update ignores the neighbours that fall on the ring.
-void Press(int y, int x) {
-    Update(y, x);
-    if (wildcat != 0) return;
-    Update(y + 1, x);
-    Update(y - 1, x);
-    Update(y, x + 1);
-    Update(y, x - 1);
-}
-
 }  // namespace
 
 std::vector<signed char> gamerecord(kRecordSlots, kBlank);
@@ -54,28 +43,26 @@ void GenerateGame(std::int16_t level) {
     int i = 1;  // record slot of the next accepted press
     bool stillgoing = level >= 0 && (!replay || reading != nullptr);
     while (stillgoing) {
-        int y = 0;
-        int x = 0;
+        std::int16_t y = 0;
+        std::int16_t x = 0;
         if (!replay) {
             if (i > level) break;
-            y = static_cast<int>(generator() % 6) + 1;
-            x = static_cast<int>(generator() % 6) + 1;
+            y = static_cast<std::int16_t>(generator() % 6 + 1);
+            x = static_cast<std::int16_t>(generator() % 6 + 1);
         } else {
             int code = plat::file_getc(reading);
             // The list ends at its blank; the end of the file or a character that is no cell code
             // ends it too, so a damaged file never presses outside the grid.
             if (code == ' ' || code < 'A' || code > 'd') break;
-            int n = code + 32 - 96;
-            x = (n - 1) % 6 + 1;
-            y = (n - 1) / 6 + 1;
+            MovePosition(CellMove(static_cast<char>(code)), &y, &x);
         }
         if (colours <= 1 && y == lastmovey && x == lastmovex) continue;  // one colour: no repeat
         lastmovey = y;
         lastmovex = x;
-        movey = static_cast<std::int16_t>(y);
-        movex = static_cast<std::int16_t>(x);
+        movey = y;
+        movex = x;
         int twice = (!replay && colours > 1) ? colours : 1;
-        for (int k = 0; k < twice; ++k) Press(y, x);
+        for (int k = 0; k < twice; ++k) Press(y, x, wildcat == 0);
         if (!replay) {
             RecordPut(i, CellCode(y, x));
             ++i;

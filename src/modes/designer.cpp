@@ -1,9 +1,10 @@
 // The board designer (menu choices 3 and 4): the player presses cells on a cleared grid, the presses
-// and a title go to a board file. This file owns the board file's layout as the designer writes it
-// and the title reader; replaying a file and its in-place record update belong to saved-board play.
+// and a title go to a board file, whose layout belongs to the board-file module.
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
+#include "board/boardfile.h"
 #include "board/boardscreen.h"
 #include "board/grid.h"
 #include "board/moves.h"
@@ -18,7 +19,6 @@
 namespace {
 
 constexpr int kMostPresses = 39;       // the record's press slots; the 39th press ends the design
-constexpr int kNewBestScore = 100;     // every new board file starts with this best score
 constexpr unsigned char kNone = ' ';   // lastmove when the record is empty
 constexpr int kLabelsOnRow22 = 29;     // labels after "Writing to file . . ." before row 23
 
@@ -30,10 +30,8 @@ bool TitleKey(int key) { return key != 0 && key != '\n' && key != 26; }
 
 // The depth and the last press, right of their labels (normal designer only).
 void ShowDepth(std::int16_t depth, unsigned char lastmove) {
-    plat::move_cursor(67, 2);
-    plat::std_printf("  \b\b%d", depth);
-    plat::move_cursor(77, 19);
-    plat::std_printf(" \b%c", lastmove == kNone ? ' ' : CellLabel(Ucase(static_cast<char>(lastmove))));
+    ShowValue(Field::kMoves, 2, depth);
+    ShowLastMove(lastmove == kNone ? ' ' : CellLabel(MoveCell(lastmove)));
 }
 
 }  // namespace
@@ -41,7 +39,7 @@ void ShowDepth(std::int16_t depth, unsigned char lastmove) {
 void BoardGen(int version) {
     char name[9];
     char filename[13];
-    char title[41];
+    char title[kTitleMost + 1];
 
     plat::clear_screen();
     plat::move_cursor(1, 1);
@@ -59,7 +57,7 @@ void BoardGen(int version) {
 
     Statement(22);
     plat::std_printf("Please Enter the title of your board: ");
-    EditLine(41, TitleKey, title);
+    EditLine(kTitleMost + 1, TitleKey, title);
 
     // Design: every press is recorded, except that with one colour a second press of the cell just
     // recorded cancels it, in the grid and in the record, so the file never lists a cell twice in a row.
@@ -71,9 +69,9 @@ void BoardGen(int version) {
         if (thismove != '.') {
             if (thismove == lastmove && depth != 0 && nocolours <= 1) {
                 --depth;
-                lastmove = depth == 0 ? kNone : static_cast<unsigned char>(RecordGet(depth - 1) + 32);
+                lastmove = depth == 0 ? kNone : CellMove(RecordGet(depth - 1));
             } else {
-                RecordPut(depth, Ucase(static_cast<char>(thismove)));
+                RecordPut(depth, MoveCell(thismove));
                 ++depth;
                 lastmove = thismove;
             }
@@ -85,24 +83,13 @@ void BoardGen(int version) {
     plat::std_printf("Writing to file . . .");
     Hold();
 
-    // Title, CR LF, version digit, colour digit, the press list, the end mark, "100" CR LF, and the
-    // empty champion line. The file replaces the old one only when all of it has reached the disk.
-    bool saved = false;
-    reading = plat::file_open(filename, "w");
-    if (reading != nullptr) {
-        plat::file_puts(title, reading);
-        plat::file_puts("\n", reading);
-        plat::file_printf(reading, "%c%c", version + 48, nocolours + 48);
-        for (int i = 0; i < depth; ++i) {
-            char code = static_cast<char>(RecordGet(i));
-            plat::file_printf(reading, "%c", code);
-            plat::std_printf(" %c", CellLabel(code));
-        }
-        plat::file_printf(reading, " %d\n\n", kNewBestScore);
-        saved = plat::file_close(reading);
-        reading = nullptr;
-    }
-    if (!saved) {
+    // The labels follow the message as the presses go to the file, unless it could not be made.
+    std::string presses;
+    for (int i = 0; i < depth; ++i) presses += static_cast<char>(RecordGet(i));
+    BoardSave saved = WriteBoardFile(filename, title, version, nocolours, presses);
+    if (saved != BoardSave::kNotOpened)
+        for (char code : presses) plat::std_printf(" %c", CellLabel(code));
+    if (saved != BoardSave::kSaved) {
         if (depth > kLabelsOnRow22) Statement(23);
         Statement(22);
         plat::std_printf("The board was NOT saved: %s could not be written.", filename);

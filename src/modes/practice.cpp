@@ -16,6 +16,7 @@
 namespace {
 
 constexpr std::int16_t kDeepest = INT16_MAX;  // the most entries depth can count
+constexpr int kCountBlanks = 5;  // wide enough for any count, so a shorter one leaves no old digit
 
 // Puts a stray press on top of the stack. The record grows as needed, so every entry is kept;
 // only if depth could count no further is the oldest entry (slot 1) given up to make room, so the
@@ -48,19 +49,13 @@ void PlayPrac() {
         DisplayBoard();
         GenerateGame(depth);
 
-        plat::move_cursor(62, 8);
-        plat::std_printf("Hint: ");
+        ShowHintLabel();
 
         do {
             getout = false;
-            hintletter = static_cast<char>(RecordGet(depth));
-            if (hintletter > 'Z') hintletter = static_cast<char>(hintletter - 43);
-            plat::move_cursor(69, 8);
-            plat::std_printf("%c", hintletter);
-
-            // Five blanks, wide enough for any count, so that a shorter count leaves no old digit.
-            plat::move_cursor(67, 2);
-            plat::std_printf("     \b\b\b\b\b%d", depth);
+            hintletter = CellLabel(RecordGet(depth));  // the bottom slot's blank wipes the last hint
+            ShowHint(hintletter);
+            ShowValue(Field::kMoves, kCountBlanks, depth);
 
             button = GetMove();
             if (button == '.') {
@@ -68,14 +63,13 @@ void PlayPrac() {
                 break;
             }
 
-            signed char pressed = static_cast<signed char>(Ucase(static_cast<char>(button)));
+            signed char pressed = MoveCell(button);
             if (pressed == RecordGet(depth))
                 --depth;
             else
                 PushHint(depth, pressed);
 
-            plat::move_cursor(77, 19);
-            plat::std_printf(" \b%c", board[movey][movex]);
+            ShowLastMove(board[movey][movex]);
         } while (!Check());
 
         if (!Check()) break;  // left with '.' on an unsolved board
@@ -87,9 +81,5 @@ void PlayPrac() {
         if (getout) break;
     }
 
-    DisplayBoard();
-    Statement(22);
-    plat::set_colour(7);
-    plat::std_printf("                                    GAME OVER");
-    Pause();
+    GameOver();
 }

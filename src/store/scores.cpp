@@ -3,6 +3,7 @@
 // the one table held in memory; the screens that show or change the table live elsewhere.
 #include "store/scores.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "core/linereader.h"
@@ -120,4 +121,22 @@ bool PutHighScores() {
     bool saved = plat::file_close(reading);
     reading = nullptr;
     return saved;
+}
+
+int TopTenPlace(std::int16_t score) {
+    for (int i = 0; i < 10; ++i)
+        if (highscores[i] < score) return i;
+    return -1;
+}
+
+void InsertHighScore(int place, std::int16_t score, std::int16_t level, const char* name) {
+    if (place < 0 || place > 9) return;
+    for (int i = 9; i > place; --i) {
+        highscores[i] = highscores[i - 1];
+        highlevels[i] = highlevels[i - 1];
+        std::memcpy(champs[i], champs[i - 1], sizeof champs[i]);
+    }
+    highscores[place] = score;
+    highlevels[place] = level;
+    std::snprintf(champs[place], sizeof champs[place], "%.19s\n", name);
 }

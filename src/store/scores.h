@@ -10,3 +10,8 @@ extern std::int16_t highscores[10];  // score of each entry, best first
 bool InitHighScores();  // writes the default table of nocolours; false when it could not be written
 void GetHighScores();   // loads the table of nocolours (defaults in memory when no file can be had)
 bool PutHighScores();   // saves the table of nocolours; false when it could not be saved
+// The place (0 to 9) a score takes in the table: the first entry with a lower score; -1 for none.
+int TopTenPlace(std::int16_t score);
+// Puts the entry at place; the entries from there on move down one, the tenth drops out. The name is
+// kept with its line end, cut to 19 characters.
+void InsertHighScore(int place, std::int16_t score, std::int16_t level, const char* name);

@@ -19,7 +19,6 @@ std::int16_t XLIFE = 5;
 namespace {
 
 constexpr const char* kSettingsFile = "quendar.cfg";
-constexpr std::int16_t kOffColour = 8;
 constexpr std::int16_t kDefaultColours[4] = {8, 9, 12, 14};
 constexpr std::int16_t kDefaultNocolours = 1;
 constexpr std::int16_t kDefaultFirstlevel = 1;

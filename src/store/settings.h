@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+inline constexpr std::int16_t kOffColour = 8;  // dark grey: every OFF light, lightcolour[0]
+
 extern std::int16_t nocolours;       // ON colours in play, 1 to 3
 extern std::int16_t lightcolour[4];  // [0] the OFF colour 8; [1]..[3] the ON colours
 extern std::int16_t firstlevel;      // depth of the starting level, 1 to 999

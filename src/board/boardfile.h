@@ -1,0 +1,54 @@
+// Board files ("NAME.brd"): the one owner of their layout. The designer's new file, the check before
+// play, the fields behind the press list, and the record a better player leaves in them. The press
+// list itself is replayed by the scramble (GenerateGame(0)) from the open file.
+//
+// As the designer writes it: the title line (1 to 40 characters, CR LF), the version digit ('1'
+// normal, '2' wildcat), the colour digit ('1' to '3'), the press list (cell codes 'A' to 'd'), the
+// end mark (a blank), the best-score field ("100" CR LF, 5 bytes) and the champion field (CR LF).
+// After a record: the best score left-aligned in its 5 bytes and the champion left-aligned in 20,
+// with no line end at the end.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+inline constexpr int kTitleMost = 40;               // characters of a title
+inline constexpr int kBestScoreWidth = 5;           // bytes of the best-score field
+inline constexpr int kChampionWidth = 20;           // bytes of a won board's champion field
+inline constexpr std::int16_t kNewBestScore = 100;  // the best score every new board starts with
+
+// What a board file's header says, once CheckBoardFile has found it sound.
+struct BoardHeader {
+    char title[kTitleMost + 1];
+    int version;    // 1 or 2
+    int colours;    // 1 to 3
+    long presses;   // byte offset of the press list
+};
+
+// The two fields behind the end mark, as read, and where each begins.
+struct BoardRecord {
+    long scorepos;
+    long champos;
+    char bestscores[kBestScoreWidth + 1];  // the best-score field's text, its line end kept
+    char champion[kChampionWidth + 1];     // the champion field's text, its line end kept
+    std::int16_t bestscore;                // the number at the start of bestscores; 0 for none
+};
+
+enum class BoardSave { kSaved, kNotWritten, kNotOpened };
+
+// Writes a new board of the presses given as cell codes, replacing any file of that name; the old
+// file stays whole unless every byte of the new one reached the disk.
+BoardSave WriteBoardFile(const char* filename, const char* title, int version, int colours,
+                         const std::string& presses);
+
+// Reads the file in reading from its start and says what keeps it from being a board file, or null
+// when it is one; it is then left positioned on the press list.
+const char* CheckBoardFile(BoardHeader* header);
+
+// Reads the best-score and champion fields from the current position of reading (just after the
+// end mark, where the replay leaves it).
+void ReadBoardRecord(BoardRecord* record);
+
+// Writes a new best score and champion into the fields of the file in reading, and closes it. True
+// when every byte reached the disk.
+bool WriteBoardRecord(const BoardRecord& record, std::int16_t moves, const char* champion);
