@@ -22,6 +22,12 @@ TEST_F(GridTest, EveryCellHasItsLabelCellCodeAndMoveCode) {
         MovePosition(static_cast<unsigned char>(96 + n), &my, &mx);
         EXPECT_EQ(my, y);
         EXPECT_EQ(mx, x);
+        // The move code and the cell code of the same cell, either way, and from its typed label.
+        EXPECT_EQ(CellMove(CellCode(y, x)), 96 + n);
+        EXPECT_EQ(MoveCell(static_cast<unsigned char>(96 + n)), CellCode(y, x));
+        EXPECT_EQ(LabelMove(kLabels[n - 1]), 96 + n);
+        char lower = kLabels[n - 1] >= 'A' ? static_cast<char>(kLabels[n - 1] + 32) : kLabels[n - 1];
+        EXPECT_EQ(LabelMove(lower), 96 + n);
     }
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(board[0][i], ' ');
@@ -62,6 +68,8 @@ TEST_F(GridTest, ConversionsOutsideTheGridGiveNoCell) {
         char code = static_cast<char>(c);
         EXPECT_EQ(CellLabel(code), ' ') << static_cast<int>(code);
     }
+    for (char key : {'.', ' ', '@', '[', '`', '{', '/', ':', '\0', '\r'})
+        EXPECT_EQ(LabelMove(key), 0) << static_cast<int>(key);
     for (int code : {0, int{'.'}, 96, 133, 255}) {
         std::int16_t y = 9, x = 9;
         MovePosition(static_cast<unsigned char>(code), &y, &x);
