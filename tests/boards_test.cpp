@@ -312,6 +312,9 @@ TEST_F(BoardsTest, RecordsRewriteTheSame25BytesAndTiesAndWorseLeaveTheFileAlone)
         {"blank champion", WonBoard(kCrossHead, 3, ""), kCrossSolve, "", "",
          "And that one is                     !    ALL HAIL                     !!!"},
         {"no number", kCrossHead + "abc\r\n\r\n", kCrossSolve, "", "", nullptr},
+        // The best score is read as every number of the game's files: blanks, a sign, digits.
+        {"plus sign", kCrossHead + " +9\r\n\r\n", kCrossSolve, "Ann\r", WonBoard(kCrossHead, 3, "Ann"), nullptr},
+        {"minus sign", kCrossHead + "-9 \r\n\r\n", kCrossSolve, "", "", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -4,24 +4,9 @@
 #include <cstdio>
 
 #include "board/boardfile.h"
+#include "core/numberreader.h"
 #include "core/state.h"
 #include "platform/platform.h"
-
-namespace {
-
-// The number at the start of a field, read leniently: leading blanks, digits up to the first other
-// character, 0 when there are none. Kept within the 16-bit range of the best score.
-std::int16_t FieldNumber(const char* text) {
-    while (*text == ' ') ++text;
-    long value = 0;
-    for (; *text >= '0' && *text <= '9'; ++text) {
-        value = value * 10 + (*text - '0');
-        if (value > INT16_MAX) value = INT16_MAX;
-    }
-    return static_cast<std::int16_t>(value);
-}
-
-}  // namespace
 
 BoardSave WriteBoardFile(const char* filename, const char* title, int version, int colours,
                          const std::string& presses) {
@@ -83,7 +68,7 @@ void ReadBoardRecord(BoardRecord* record) {
     record->scorepos = plat::file_tell(reading);
     if (plat::file_gets(record->bestscores, sizeof record->bestscores, reading) == nullptr)
         record->bestscores[0] = '\0';
-    record->bestscore = FieldNumber(record->bestscores);
+    record->bestscore = ReadNumber(record->bestscores, Leading::kBlanks);
     record->champos = plat::file_tell(reading);
     if (plat::file_gets(record->champion, sizeof record->champion, reading) == nullptr)
         record->champion[0] = '\0';

@@ -31,7 +31,8 @@ struct BoardRecord {
     long champos;
     char bestscores[kBestScoreWidth + 1];  // the best-score field's text, its line end kept
     char champion[kChampionWidth + 1];     // the champion field's text, its line end kept
-    std::int16_t bestscore;                // the number at the start of bestscores; 0 for none
+    std::int16_t bestscore;                // the number at the start of bestscores (blanks, a sign,
+                                           // digits); 0 for none
 };
 
 enum class BoardSave { kSaved, kNotWritten, kNotOpened };
