@@ -13,9 +13,9 @@
 #include "board/moves.h"
 #include "board/scramble.h"
 #include "core/state.h"
-#include "platform/headless.h"
 #include "platform/platform.h"
 #include "store/settings.h"
+#include "support/harness.h"
 
 namespace boardtest {
 
@@ -72,7 +72,7 @@ protected:
         return c;
     }
 
-    headless::Harness h;
+    support::Harness h;
 };
 
 }  // namespace boardtest

@@ -256,7 +256,7 @@ TEST_F(ScrambleTest, ReplayAppliesEachStoredPressOnceAndStopsAtTheEndMark) {
         signed char expected[8][8];
         std::copy(&status[0][0], &status[0][0] + 64, &expected[0][0]);
 
-        headless::write_file("board.brd", "Title\r\n1\r\n" + std::to_string(c.colours) + "\r\n" + c.file);
+        support::write_file("board.brd", "Title\r\n1\r\n" + std::to_string(c.colours) + "\r\n" + c.file);
         InitBoard();
         DisplayBoard();
         RecordPut(7, 'Q');  // left from before: the replay blanks the record

@@ -18,8 +18,8 @@
 namespace {
 
 using headless::Ended;
-using headless::read_file;
-using headless::write_file;
+using support::read_file;
+using support::write_file;
 
 // The bytes of a board file as the designer writes it.
 std::string NewBoard(const std::string& title, char version, char colours, const std::string& presses) {
@@ -248,7 +248,7 @@ TEST_F(BoardsTest, ABoardThatCannotBeWrittenLeavesTheOldFileAndSaysSoOnTheMessag
     // With no old file, nothing is left behind either.
     plat::file_faults().fail_create = true;
     ASSERT_EQ(Design(1, 1, "fresh\rNew\ra.\r").how, Ended::Returned);
-    EXPECT_FALSE(headless::file_exists("fresh.brd"));
+    EXPECT_FALSE(support::file_exists("fresh.brd"));
     EXPECT_EQ(Trim(h.row(22)), "The board was NOT saved: fresh.brd could not be written.");
 }
 

@@ -10,16 +10,16 @@
 #include <string>
 
 #include "platform/files.h"
-#include "platform/headless.h"
 #include "platform/platform.h"
+#include "support/harness.h"
 
 namespace {
 
-using headless::read_file;
-using headless::write_file;
+using support::read_file;
+using support::write_file;
 
 TEST(Files, NewlineIsWrittenAsCrLf) {
-    headless::Harness h;
+    support::Harness h;
     plat::File* f = plat::file_open("a.txt", "w");
     ASSERT_NE(f, nullptr);
     plat::file_printf(f, "%d\n%d\n", 9, 12);
@@ -29,7 +29,7 @@ TEST(Files, NewlineIsWrittenAsCrLf) {
 }
 
 TEST(Files, ReadingTurnsCrLfAndBareLfIntoOneNewlineAndKeepsLoneCr) {
-    headless::Harness h;
+    support::Harness h;
     write_file("a.txt", "ab\r\ncd\nq\rz");
     plat::File* f = plat::file_open("a.txt", "r");
     ASSERT_NE(f, nullptr);
@@ -43,7 +43,7 @@ TEST(Files, ReadingTurnsCrLfAndBareLfIntoOneNewlineAndKeepsLoneCr) {
 }
 
 TEST(Files, GetsStopsAtItsLimitAndLeavesTheBufferAloneAtTheEnd) {
-    headless::Harness h;
+    support::Harness h;
     write_file("a.txt", "12345\r\n7\r\n");
     plat::File* f = plat::file_open("a.txt", "r");
     char buf[4];
@@ -59,7 +59,7 @@ TEST(Files, GetsStopsAtItsLimitAndLeavesTheBufferAloneAtTheEnd) {
 }
 
 TEST(Files, UpdateInPlaceBySavedOffsets) {
-    headless::Harness h;
+    support::Harness h;
     write_file("b.brd", "Cross\r\n12A[A 100\r\n\r\n");
     plat::File* f = plat::file_open("b.brd", "r+");
     ASSERT_NE(f, nullptr);
@@ -85,7 +85,7 @@ TEST(Files, UpdateInPlaceBySavedOffsets) {
 }
 
 TEST(Files, NamesMatchWhateverTheirCase) {
-    headless::Harness h;
+    support::Harness h;
     write_file("Cross.brd", "old");
     plat::File* f = plat::file_open("CROSS.BRD", "r");
     ASSERT_NE(f, nullptr);
@@ -95,11 +95,11 @@ TEST(Files, NamesMatchWhateverTheirCase) {
     plat::file_puts("new", f);
     EXPECT_TRUE(plat::file_close(f));
     EXPECT_EQ(read_file("Cross.brd"), "new");
-    EXPECT_FALSE(headless::file_exists("cross.brd"));
+    EXPECT_FALSE(support::file_exists("cross.brd"));
 }
 
 TEST(Files, ViewerModeDropsEveryCrAndEndsAtCtrlZ) {
-    headless::Harness h;
+    support::Harness h;
     write_file("rules.txt", "a\r\nb\rc\x1a" "after");
     plat::File* f = plat::file_open("rules.txt", "rz");
     char buf[81];
@@ -111,7 +111,7 @@ TEST(Files, ViewerModeDropsEveryCrAndEndsAtCtrlZ) {
 }
 
 TEST(Files, MissingFilesAndReadOnlyFilesDoNotOpenForWriting) {
-    headless::Harness h;
+    support::Harness h;
     EXPECT_EQ(plat::file_open("none.txt", "r"), nullptr);
     EXPECT_EQ(plat::file_open("none.txt", "r+"), nullptr);
     write_file("ro.brd", "keep");
@@ -122,7 +122,7 @@ TEST(Files, MissingFilesAndReadOnlyFilesDoNotOpenForWriting) {
 }
 
 TEST(Files, ADirectoryUnderAGameFileNameOpensAsNothing) {
-    headless::Harness h;
+    support::Harness h;
     ASSERT_EQ(mkdir("rules.txt", 0755), 0);
     EXPECT_EQ(plat::file_open("rules.txt", "rz"), nullptr);
     EXPECT_EQ(plat::file_open("RULES.TXT", "r"), nullptr);
@@ -152,7 +152,7 @@ TEST(Files, AFailedReplacementKeepsTheOldFileWhole) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        headless::Harness h;
+        support::Harness h;
         write_file("quendar.cfg", "9\r\n12\r\n");
         plat::file_faults() = c.faults;
         plat::File* f = plat::file_open("quendar.cfg", "w");
@@ -171,7 +171,7 @@ TEST(Files, AFailedReplacementKeepsTheOldFileWhole) {
 }
 
 TEST(Files, AFailedInPlaceUpdateIsReported) {
-    headless::Harness h;
+    support::Harness h;
     write_file("b.brd", "0123456789");
     plat::file_faults().fail_write_after = 2;
     plat::File* f = plat::file_open("b.brd", "r+");
@@ -182,7 +182,7 @@ TEST(Files, AFailedInPlaceUpdateIsReported) {
 }
 
 TEST(Files, BoardListingIsSortedFiveToARowWithACount) {
-    headless::Harness h;
+    support::Harness h;
     for (const char* name : {"zeta.brd", "Alpha.BRD", "b.brd", "c.brd", "d.brd", "e.brd", "notes.txt"})
         write_file(name, "x");
     plat::clear_screen();

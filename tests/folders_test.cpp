@@ -15,15 +15,15 @@
 #include <vector>
 
 #include "core/console.h"
-#include "platform/headless.h"
 #include "platform/platform.h"
 #include "store/instructions.h"
 #include "store/settings.h"
+#include "support/harness.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using headless::Harness;
+using support::Harness;
 
 std::string Here() { return fs::current_path().string(); }
 
@@ -39,7 +39,7 @@ TEST(GameFolder, AGivenFolderBecomesWhereTheGameKeepsItsFiles) {
 
 TEST(GameFolder, AFolderThatCannotBeUsedLeavesTheCurrentOneAndSaysWhy) {
     Harness h;
-    headless::write_file("plain", "x");
+    support::write_file("plain", "x");
     struct Row {
         const char* folder;
         bool make;
@@ -155,9 +155,9 @@ TEST(InstalledRules, TheGamesFolderFirstThenTheInstalledCopyThenTheMessage) {
         fs::create_directories("share/quendar");
         h.set_installed_folder(h.directory() + "/share/quendar");
         fs::create_directories("game");
-        if (row.installed) headless::write_file("share/quendar/rules.txt", "installed rules\r\n");
+        if (row.installed) support::write_file("share/quendar/rules.txt", "installed rules\r\n");
         ASSERT_EQ(plat::enter_folder("game", false), "");
-        if (row.own) headless::write_file("RULES.TXT", "own rules\r\n");  // found whatever its case
+        if (row.own) support::write_file("RULES.TXT", "own rules\r\n");  // found whatever its case
         EXPECT_EQ(FirstRowShown(h), row.shown);
         EXPECT_EQ(h.row(22).find(kMissing) == 0, !row.own && !row.installed) << h.row(22);
         EXPECT_TRUE(h.text(49, 25, 29) == "Press ENTER to continue . . .");

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
 #include "store/instructions.h"
+#include "support/harness.h"
 
 namespace {
 
 using headless::Ended;
-using headless::Harness;
+using support::Harness;
 
 const std::string kBlank(80, ' ');
 
@@ -36,7 +36,7 @@ struct Page {
 
 Page ShowPage(const std::string& bytes, int page) {
     Harness h;
-    headless::write_file("rules.txt", bytes);
+    support::write_file("rules.txt", bytes);
     h.keys(std::string(static_cast<std::size_t>(page - 1), '\r'));
     Page shown{h.run(Instructions).how == Ended::KeysRanOut, {}};
     if (shown.waiting) {
@@ -48,7 +48,7 @@ Page ShowPage(const std::string& bytes, int page) {
 
 int PagesOf(const std::string& bytes) {
     Harness h;
-    headless::write_file("rules.txt", bytes);
+    support::write_file("rules.txt", bytes);
     h.keys(std::string(100, '\r'));
     EXPECT_EQ(h.run(Instructions).how, Ended::Returned);
     return 100 - static_cast<int>(h.keys_left());

@@ -15,15 +15,15 @@
 #include "modes/normal.h"
 #include "platform/backend.h"
 #include "platform/files.h"
-#include "platform/headless.h"
 #include "platform/platform.h"
 #include "store/scores.h"
 #include "store/settings.h"
+#include "support/harness.h"
 
 namespace {
 
-using headless::read_file;
-using headless::write_file;
+using support::read_file;
+using support::write_file;
 
 constexpr int kOmega = 234;
 constexpr int kBlock = 219;
@@ -57,7 +57,7 @@ public:
         plat::Screen screen;
     };
 
-    explicit Recorder(headless::Harness& h) : h_(h) { plat::install_backend(this); }
+    explicit Recorder(support::Harness& h) : h_(h) { plat::install_backend(this); }
     ~Recorder() override { plat::install_backend(&h_); }
 
     int read_key() override {
@@ -97,7 +97,7 @@ public:
     std::size_t readings = 0;
 
 private:
-    headless::Harness& h_;
+    support::Harness& h_;
 };
 
 // The labels to press, one per scramble press, that solve the board GenerateGame deals at this clock
@@ -180,7 +180,7 @@ protected:
     long Seconds() const { return rec.clock[0]; }
     const plat::Screen& screen() { return rec.screen(); }
 
-    headless::Harness h;
+    support::Harness h;
     Recorder rec{h};
 };
 
@@ -438,7 +438,7 @@ TEST_F(NormalGame, PlaceInTheTableByStrictComparison) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        headless::Harness local;
+        support::Harness local;
         Recorder r{local};
         std::vector<Entry> table;
         for (int k = 0; k < 10; ++k) table.push_back({"Old" + std::to_string(k), 10 - k, c.scores[k]});
@@ -567,7 +567,7 @@ TEST_F(NormalGame, ATableThatCannotBeSavedIsSaidSo) {
     EXPECT_EQ(highscores[8], 5);
     EXPECT_EQ(Line(rec.during(1500, 3), 22), kNotSaved);
     EXPECT_EQ(Line(screen(), 22), kGameOver);
-    EXPECT_FALSE(headless::file_exists("highsco1.sav"));
+    EXPECT_FALSE(support::file_exists("highsco1.sav"));
 }
 
 TEST_F(NormalGame, MoreThanNineLivesNeverRunOffTheScreen) {

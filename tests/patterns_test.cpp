@@ -7,13 +7,13 @@
 #include <string>
 
 #include "core/patterns.h"
-#include "platform/headless.h"
 #include "store/settings.h"
 #include "store/settings_screen.h"
+#include "support/harness.h"
 
 namespace {
 
-using headless::Harness;
+using support::Harness;
 
 constexpr int kFullBlock = 219;
 // The glyphs the manual page names: OFF light shades, colour 1 full blocks, colour 2 lower half blocks,

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
 #include "platform/pointer.h"
 #include "shell/menu.h"
+#include "support/harness.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ protected:
                 << "click at (" << click.col << ", " << click.row << ") on\n" << shown;
     }
 
-    headless::Harness h;
+    support::Harness h;
 };
 
 TEST_F(PointerTest, TitleScreenOnlyThePromptIsEnter) {

@@ -16,8 +16,8 @@
 #include "core/state.h"
 #include "modes/practice.h"
 #include "platform/backend.h"
-#include "platform/headless.h"
 #include "store/settings.h"
+#include "support/harness.h"
 
 namespace {
 
@@ -89,7 +89,7 @@ void Prepare(int colours, int first) {
 
 // Plays PlayPrac under the player; true when it returned to the menu by itself.
 bool Play(Player& player) {
-    headless::Harness scratch;  // a temporary directory of its own, should anything be written
+    support::Harness scratch;  // a temporary directory of its own, should anything be written
     plat::install_backend(&player);
     bool returned = true;
     try {
@@ -114,7 +114,7 @@ std::vector<signed char> Pending(int depth) {
 // the record (slots 1..depth) and the grid right after the scramble. The search runs the board
 // module's own scramble, so it holds whatever generator that uses.
 long FindSeconds(int depth, const std::function<bool(const std::vector<signed char>&)>& wanted) {
-    headless::Harness h;
+    support::Harness h;
     long found = -1;
     h.run([&] {
         for (long s = 1'000'000; s < 1'400'000 && found < 0; ++s) {
@@ -165,7 +165,7 @@ TEST(PracticeGame, SeededLevelIsSolvedByFollowingTheHints) {
     ASSERT_GE(s, 0);
     std::vector<signed char> rec;
     {  // learn the scramble in a scratch run with the same clock second
-        headless::Harness h;
+        support::Harness h;
         h.set_seconds(s);
         h.run([] { InitBoard(); GenerateGame(5); });
         rec = Pending(5);

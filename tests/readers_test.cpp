@@ -12,10 +12,10 @@
 #include "core/linereader.h"
 #include "core/numberreader.h"
 #include "core/state.h"
-#include "platform/headless.h"
 #include "platform/platform.h"
 #include "store/scores.h"
 #include "store/settings.h"
+#include "support/harness.h"
 
 namespace {
 
@@ -101,8 +101,8 @@ TEST(ReadLine, LineTable) {
     };
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.what);
-        headless::Harness h;
-        headless::write_file("lines.txt", c.file);
+        support::Harness h;
+        support::write_file("lines.txt", c.file);
         plat::File* file = plat::file_open("lines.txt", "r");
         ASSERT_NE(file, nullptr);
         long budget = c.budget;
@@ -167,9 +167,9 @@ TEST(Loaders, AHugeSparseFileIsReadNoFurtherThanItsFields) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        headless::Harness h;
+        support::Harness h;
         const std::string path = h.directory() + "/" + c.name;
-        headless::write_file(c.name, c.start);
+        support::write_file(c.name, c.start);
         std::filesystem::resize_file(path, kHuge);
         nocolours = 1;
         long long before = BytesRead();

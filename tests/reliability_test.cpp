@@ -18,15 +18,15 @@
 
 #include "platform/backend.h"
 #include "platform/files.h"
-#include "platform/headless.h"
 #include "platform/platform.h"
 #include "shell/menu.h"
 #include "store/settings.h"
+#include "support/harness.h"
 
 namespace {
 
-using headless::read_file;
-using headless::write_file;
+using support::read_file;
+using support::write_file;
 
 // A back end that keeps what the player saw: the message rows and the prompt row at every moment the
 // game waits (for a key or for time). The harness underneath gives the fresh directory.
@@ -209,7 +209,7 @@ struct Outcome {
 
 // One session against one target, with an optional fault armed before the title screen.
 Outcome Session(const Target& t, const Fault* fault) {
-    headless::Harness dir;
+    support::Harness dir;
     std::set<std::string> fixtures;
     if (t.settings != nullptr) {
         write_file("quendar.cfg", t.settings);
@@ -227,7 +227,7 @@ Outcome Session(const Target& t, const Fault* fault) {
     o.ran = w.run([] { QuendarMain(); });
     const char* told = refused ? t.refused_told : t.told;
     o.told = told != nullptr && w.saw(told);
-    o.exists = headless::file_exists(t.file);
+    o.exists = support::file_exists(t.file);
     o.after = read_file(t.file);
     o.files = entries();
     o.expected_files = fixtures;
@@ -282,7 +282,7 @@ TEST(Reliability, AFailedSaveKeepsTheOldFileAndTheGameGoesOn) {
 // start-up with an unwritable folder plays with the defaults.
 TEST(Reliability, UnsavedSettingsStayInEffect) {
     {
-        headless::Harness h;
+        support::Harness h;
         write_file("quendar.cfg", "9\r\n12\r\n14\r\n2\r\n3\r\n4\r\n6\r\n");
         plat::file_faults().fail_write_after = 5;
         h.keys("\r8 \r\r\r\r\r\r\r\r");
@@ -292,7 +292,7 @@ TEST(Reliability, UnsavedSettingsStayInEffect) {
         EXPECT_EQ(read_file("quendar.cfg"), "9\r\n12\r\n14\r\n2\r\n3\r\n4\r\n6\r\n");
     }
     {
-        headless::Harness h;
+        support::Harness h;
         plat::file_faults().fail_create = true;
         h.keys("\r");
         h.run([] { QuendarMain(); });
@@ -307,7 +307,7 @@ TEST(Reliability, UnsavedSettingsStayInEffect) {
 // file beside it, so a kill at that moment loses nothing; a failed update in place is undone and
 // keeps the file's mode.
 TEST(Reliability, FileLayerKeepsTheOldBytesUntilTheNewOnesAreWhole) {
-    headless::Harness h;
+    support::Harness h;
     write_file("quendar.cfg", "old\r\n");
     plat::File* f = plat::file_open("quendar.cfg", "w");
     ASSERT_NE(f, nullptr);

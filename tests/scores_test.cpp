@@ -9,16 +9,16 @@
 
 #include "core/state.h"
 #include "platform/files.h"
-#include "platform/headless.h"
 #include "platform/platform.h"
 #include "store/scores.h"
 #include "store/settings.h"
+#include "support/harness.h"
 
 namespace {
 
-using headless::file_exists;
-using headless::read_file;
-using headless::write_file;
+using support::file_exists;
+using support::read_file;
+using support::write_file;
 using namespace std::string_literals;
 
 // The default file of a colour count, written out by hand.
@@ -69,7 +69,7 @@ protected:
         reading = nullptr;
         ScrambleMemory();
     }
-    headless::Harness h;
+    support::Harness h;
 };
 
 TEST_F(Scores, DefaultFileOfEachColourCountByteForByte) {

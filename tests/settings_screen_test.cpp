@@ -8,14 +8,14 @@
 
 #include "core/console.h"
 #include "platform/files.h"
-#include "platform/headless.h"
 #include "store/settings.h"
 #include "store/settings_screen.h"
+#include "support/harness.h"
 
 namespace {
 
 using headless::Ended;
-using headless::Harness;
+using support::Harness;
 
 struct Values {
     int c1, c2, c3, count, first, grace, xlife;
@@ -337,13 +337,13 @@ TEST_F(SettingsScreen, EnterOnlyRewritesTheSameFile) {
         Harness h;
         std::string lf = FileOf(v);
         std::erase(lf, '\r');
-        headless::write_file("quendar.cfg", lf);  // LF only: the rewrite shows as CR LF
+        support::write_file("quendar.cfg", lf);  // LF only: the rewrite shows as CR LF
         Set(v);
         int enters = 4 + v.count;
         h.keys(Enters(enters));
         EXPECT_EQ(h.run(PutSettings).how, Ended::Returned);
         EXPECT_EQ(h.keys_left(), 0u);
-        EXPECT_EQ(headless::read_file("quendar.cfg"), FileOf(v));
+        EXPECT_EQ(support::read_file("quendar.cfg"), FileOf(v));
         EXPECT_EQ(lightcolour[1], v.c1);
         EXPECT_EQ(XLIFE, v.xlife);
         EXPECT_EQ(h.row(22), std::string(80, ' '));  // no message, no prompt
@@ -354,7 +354,7 @@ TEST_F(SettingsScreen, EnterOnlyRewritesTheSameFile) {
     Set(kDefaults);
     h.keys(Enters(5));
     h.run(PutSettings);
-    EXPECT_EQ(headless::read_file("quendar.cfg"), "9\r\n12\r\n14\r\n1\r\n1\r\n8\r\n5\r\n");  // 23 bytes
+    EXPECT_EQ(support::read_file("quendar.cfg"), "9\r\n12\r\n14\r\n1\r\n1\r\n8\r\n5\r\n");  // 23 bytes
 }
 
 TEST_F(SettingsScreen, FileHoldsTheValuesLastShown) {
@@ -364,7 +364,7 @@ TEST_F(SettingsScreen, FileHoldsTheValuesLastShown) {
     // lives 5 -> 6
     h.keys(" \r  \r \r  \r \r \r");
     EXPECT_EQ(h.run(PutSettings).how, Ended::Returned);
-    EXPECT_EQ(headless::read_file("quendar.cfg"), FileOf({11, 13, 14, 2, 3, 9, 6}));
+    EXPECT_EQ(support::read_file("quendar.cfg"), FileOf({11, 13, 14, 2, 3, 9, 6}));
     EXPECT_EQ(h.text(23, 3, 2), "2 ");
     EXPECT_EQ(h.colour(17, 5), 11);
     EXPECT_EQ(h.colour(17, 7), 13);
@@ -383,7 +383,7 @@ TEST_F(SettingsScreen, UnwritableFileKeepsTheNewValuesAndSaysSo) {
     };
     for (int which = 0; which < 3; ++which) {
         Harness h;
-        headless::write_file("quendar.cfg", FileOf(kDefaults));
+        support::write_file("quendar.cfg", FileOf(kDefaults));
         Set(kDefaults);
         set_fault(which);
         h.keys(" " + Enters(6));  // two colours now, then everything accepted
@@ -391,7 +391,7 @@ TEST_F(SettingsScreen, UnwritableFileKeepsTheNewValuesAndSaysSo) {
         EXPECT_NE(h.row(22).find("could not be saved"), std::string::npos) << h.row(22);
         EXPECT_EQ(h.text(49, 25, 11), "Press ENTER");
         EXPECT_EQ(nocolours, 2);
-        EXPECT_EQ(headless::read_file("quendar.cfg"), FileOf(kDefaults));
+        EXPECT_EQ(support::read_file("quendar.cfg"), FileOf(kDefaults));
 
         Harness h2;
         Set(kDefaults);
@@ -400,7 +400,7 @@ TEST_F(SettingsScreen, UnwritableFileKeepsTheNewValuesAndSaysSo) {
         EXPECT_EQ(h2.run(PutSettings).how, Ended::Returned) << which;
         EXPECT_EQ(h2.keys_left(), 0u);
         EXPECT_EQ(nocolours, 2);
-        EXPECT_FALSE(headless::file_exists("quendar.cfg"));
+        EXPECT_FALSE(support::file_exists("quendar.cfg"));
     }
 }
 

@@ -6,15 +6,15 @@
 #include <string>
 
 #include "core/state.h"
-#include "platform/files.h"
-#include "platform/headless.h"
 #include "modes/normal.h"
+#include "platform/files.h"
 #include "store/settings.h"
+#include "support/harness.h"
 
 namespace {
 
-using headless::read_file;
-using headless::write_file;
+using support::read_file;
+using support::write_file;
 using namespace std::string_literals;
 
 constexpr const char* kDefaultFile = "9\r\n12\r\n14\r\n1\r\n1\r\n8\r\n5\r\n";
@@ -34,7 +34,7 @@ Values Loaded() {
 }
 
 TEST(Settings, FirstStartWritesTheDefaultFileByteForByte) {
-    headless::Harness h;
+    support::Harness h;
     Scribble();
     GetSettings();
     EXPECT_EQ(Loaded(), kDefaults);
@@ -45,13 +45,13 @@ TEST(Settings, FirstStartWritesTheDefaultFileByteForByte) {
 }
 
 TEST(Settings, UnwritableDirectoryStillGivesTheDefaults) {
-    headless::Harness h;
+    support::Harness h;
     plat::file_faults().fail_create = true;
     Scribble();
     GetSettings();
     EXPECT_EQ(Loaded(), kDefaults);
     EXPECT_EQ(lightcolour[0], 8);
-    EXPECT_FALSE(headless::file_exists("quendar.cfg"));
+    EXPECT_FALSE(support::file_exists("quendar.cfg"));
     EXPECT_EQ(reading, nullptr);
 
     Scribble();
@@ -60,7 +60,7 @@ TEST(Settings, UnwritableDirectoryStillGivesTheDefaults) {
 }
 
 TEST(Settings, InitSettingsReplacesAnExistingFile) {
-    headless::Harness h;
+    support::Harness h;
     write_file("quendar.cfg", "10\r\n13\r\n15\r\n3\r\n4\r\n2\r\n12\r\nmore\r\n");
     Scribble();
     EXPECT_TRUE(InitSettings());
@@ -106,7 +106,7 @@ TEST(Settings, LoadsAndRepairsFiles) {
     };
     for (const LoadCase& c : cases) {
         SCOPED_TRACE(c.what);
-        headless::Harness h;
+        support::Harness h;
         write_file("quendar.cfg", c.file);
         Scribble();
         GetSettings();
@@ -135,7 +135,7 @@ TEST(Settings, ExtremeCountsAreHeldToPlayableValues) {
     };
     for (const LoadCase& c : cases) {
         SCOPED_TRACE(c.what);
-        headless::Harness h;
+        support::Harness h;
         write_file("quendar.cfg", c.file);
         Scribble();
         GetSettings();
@@ -154,7 +154,7 @@ TEST(Settings, TheLargestCountsGiveANormalGameItsFullBudget) {
     const Case cases[] = {{"3", "3996"}, {"2", "2997"}, {"1", "1016"}};  // one colour: level held at 17
     for (const Case& c : cases) {
         SCOPED_TRACE(c.colours);
-        headless::Harness h;
+        support::Harness h;
         write_file("quendar.cfg", "9\r\n12\r\n14\r\n"s + c.colours + "\r\n32767\r\n32767\r\n32767\r\n");
         GetSettings();
         mode = 1;
@@ -165,7 +165,7 @@ TEST(Settings, TheLargestCountsGiveANormalGameItsFullBudget) {
 }
 
 TEST(Settings, FileNameMatchesWhateverItsCase) {
-    headless::Harness h;
+    support::Harness h;
     write_file("QUENDAR.CFG", "10\r\n13\r\n15\r\n3\r\n4\r\n2\r\n12\r\n");
     Scribble();
     GetSettings();
@@ -173,7 +173,7 @@ TEST(Settings, FileNameMatchesWhateverItsCase) {
 }
 
 TEST(Settings, EveryValueTheSettingsScreenProducesReadsBack) {
-    headless::Harness h;
+    support::Harness h;
     const int colours[] = {1, 2, 3, 4, 5, 6, 9, 10, 11, 12, 13, 14, 15};
     for (int n = 1; n <= 3; ++n) {
         for (int a : colours) {

@@ -9,14 +9,14 @@
 #include "core/console.h"
 #include "core/state.h"
 #include "platform/backend.h"
-#include "platform/headless.h"
 #include "platform/platform.h"
 #include "shell/menu.h"
+#include "support/harness.h"
 
 namespace {
 
 using headless::Ended;
-using headless::Harness;
+using support::Harness;
 using headless::ToneStep;
 using Steps = std::vector<ToneStep>;
 
@@ -329,7 +329,7 @@ TEST(Title, ShowsTheTitleAndCreditsThenWaitsForEnter) {
     EXPECT_EQ(h.colour(18, 20), 7);
     ExpectPausePrompt(h);
     // The settings were loaded before the title: a first start has written the default file.
-    EXPECT_EQ(headless::read_file("quendar.cfg"), "9\r\n12\r\n14\r\n1\r\n1\r\n8\r\n5\r\n");
+    EXPECT_EQ(support::read_file("quendar.cfg"), "9\r\n12\r\n14\r\n1\r\n1\r\n8\r\n5\r\n");
 }
 
 TEST(Title, EnterLeadsToTheMenuOnAClearedScreen) {

@@ -5,16 +5,16 @@
 #include <string>
 
 #include "core/state.h"
-#include "platform/headless.h"
 #include "platform/platform.h"
 #include "store/scores.h"
 #include "store/settings.h"
 #include "store/topten.h"
+#include "support/harness.h"
 
 namespace {
 
-using headless::read_file;
-using headless::write_file;
+using support::read_file;
+using support::write_file;
 
 class TopTenScreen : public ::testing::Test {
 protected:
@@ -27,7 +27,7 @@ protected:
         reading = nullptr;
         mode = 7;
     }
-    headless::Harness h;
+    support::Harness h;
 };
 
 TEST_F(TopTenScreen, DefaultTableOfOneColourOnAFirstRun) {

@@ -31,8 +31,8 @@ private:
     Screen screen_;
 };
 
-// The back end in use; installing one replaces the previous one.
+// The back end in use; installing one replaces the previous one, which it returns (null: none).
 Backend& active_backend();
-void install_backend(Backend* backend);
+Backend* install_backend(Backend* backend);
 
 }  // namespace plat

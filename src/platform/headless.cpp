@@ -1,13 +1,8 @@
-// The headless back end: scripted keys, virtual time, a tone log and a captured process end.
+// The headless back end: scripted keys or a key source, virtual time, a scripted clock, a tone log,
+// observers of what the game asks for, and a captured process end.
 #include "platform/headless.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
 #include "platform/files.h"
 
@@ -15,7 +10,7 @@ namespace headless {
 
 namespace {
 
-// Thrown through the game's frames to hand control back to Harness::run.
+// Thrown through the game's frames to hand control back to Backend::run.
 struct ProcessEnded {
     int status;
 };
@@ -23,44 +18,33 @@ struct KeysRanOut {};
 
 }  // namespace
 
-Harness::Harness() {
-    old_dir_ = std::filesystem::current_path().string();
-    std::string pattern = (std::filesystem::temp_directory_path() / "quendar-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    dir_ = pattern;
-    std::filesystem::current_path(dir_);
-    plat::file_faults() = plat::FileFaults{};
-    plat::install_backend(this);
-}
+Backend::Backend() : previous_(plat::install_backend(this)) {}
 
-Harness::~Harness() {
-    plat::install_backend(nullptr);
-    plat::file_faults() = plat::FileFaults{};
-    plat::close_all_files();
-    std::error_code ignored;
-    std::filesystem::current_path(old_dir_, ignored);
-    std::filesystem::permissions(dir_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(dir_, ignored);
-}
+Backend::~Backend() { plat::install_backend(previous_); }
 
-std::string Harness::installed_file(const char* name) {
+std::string Backend::installed_file(const char* name) {
     if (installed_.empty()) return {};
     std::string path = installed_ + "/" + name;
     return std::filesystem::is_regular_file(path) ? path : std::string();
 }
 
-void Harness::keys(std::string_view codes) {
+void Backend::keys(std::string_view codes) {
     for (char c : codes) script_.push_back({static_cast<unsigned char>(c), false});
 }
 
-void Harness::key(int code) { script_.push_back({code, false}); }
+void Backend::key(int code) { script_.push_back({code, false}); }
 
-void Harness::typeahead(std::string_view codes) {
+void Backend::typeahead(std::string_view codes) {
     for (char c : codes) script_.push_back({static_cast<unsigned char>(c), true});
 }
 
-RunResult Harness::run(const std::function<void()>& body) {
+void Backend::clock_script(std::vector<std::int64_t> seconds, std::int64_t step) {
+    clock_ = std::move(seconds);
+    clock_step_ = step;
+    clock_next_ = 0;
+}
+
+RunResult Backend::run(const std::function<void()>& body) {
     RunResult result;
     try {
         body();
@@ -73,44 +57,60 @@ RunResult Harness::run(const std::function<void()>& body) {
     return result;
 }
 
-std::string Harness::text(int col, int row, int length) {
+std::string Backend::text(int col, int row, int length) {
     return screen().row_text(row).substr(col - 1, length);
 }
 
-std::vector<ToneStep> Harness::tone_steps() const {
+std::vector<ToneStep> Backend::tone_steps() const {
     std::vector<ToneStep> steps;
     for (std::size_t i = 0; i + 1 < tones_.size(); ++i)
         steps.push_back({tones_[i].hz, tones_[i + 1].at_ms - tones_[i].at_ms});
     return steps;
 }
 
-int Harness::read_key() {
-    if (next_ >= script_.size()) throw KeysRanOut{};
-    return script_[next_++].code;
+int Backend::read_key() {
+    if (on_show_) on_show_();
+    if (on_key_) on_key_();
+    int code;
+    if (next_ < script_.size()) {
+        code = script_[next_++].code;
+    } else {
+        code = source_ ? source_() : kNoKey;
+        if (code < 0) throw KeysRanOut{};
+    }
+    ++keys_read_;
+    return code;
 }
 
-bool Harness::key_waiting() { return next_ < script_.size() && script_[next_].waiting; }
+bool Backend::key_waiting() {
+    if (on_show_) on_show_();
+    return next_ < script_.size() && script_[next_].waiting;
+}
 
-void Harness::tone(int hz) { tones_.push_back({hz, now_ms_}); }
+void Backend::tone(int hz) {
+    if (on_show_) on_show_();
+    if (on_tone_) on_tone_(hz);
+    tones_.push_back({hz, now_ms_});
+}
 
-void Harness::tone_off() { tones_.push_back({0, now_ms_}); }
+void Backend::tone_off() { tones_.push_back({0, now_ms_}); }
 
-void Harness::wait_ms(int ms) {
+void Backend::wait_ms(int ms) {
+    if (on_show_) on_show_();
+    if (on_wait_) on_wait_(ms);
     if (ms > 0) now_ms_ += ms;
 }
 
-void Harness::end_process(int status) { throw ProcessEnded{status}; }
-
-void write_file(const std::string& name, std::string_view bytes) {
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+std::int64_t Backend::clock_seconds() {
+    std::int64_t seconds = clock_next_ < clock_.size() ? clock_[clock_next_++] : last_reading_ + clock_step_;
+    last_reading_ = seconds;
+    ++readings_;
+    return seconds;
 }
 
-std::string read_file(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+void Backend::end_process(int status) {
+    if (on_show_) on_show_();
+    throw ProcessEnded{status};
 }
-
-bool file_exists(const std::string& name) { return std::filesystem::exists(name); }
 
 }  // namespace headless

@@ -36,7 +36,11 @@ Backend& active_backend() {
     return *g_backend;
 }
 
-void install_backend(Backend* backend) { g_backend = backend; }
+Backend* install_backend(Backend* backend) {
+    Backend* previous = g_backend;
+    g_backend = backend;
+    return previous;
+}
 
 void clear_screen() { active_backend().screen().clear(); }
 void move_cursor(int col, int row) { active_backend().screen().move_cursor(col, row); }
