@@ -13,7 +13,6 @@
 #include "board/scramble.h"
 #include "core/state.h"
 #include "modes/normal.h"
-#include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "store/scores.h"
@@ -47,36 +46,19 @@ std::string Line(const plat::Screen& s, int row) {
 }
 int Attr(const plat::Screen& s, int col, int row) { return s.at(col, row).attr; }
 
-// A back end in front of the harness that keeps a copy of the screen at every wait and every key
-// read, so that what stood on the screen during a pause (a blinking value, a message) can be read
-// afterwards. Its clock gives the seconds listed, one per reading, the last one from then on.
-class Recorder final : public plat::Backend {
+// What stood on the screen at every wait and every key read of a back end, so that what showed
+// during a pause (a blinking value, a message) can be read afterwards.
+class Recorder {
 public:
     struct Moment {
         int ms;  // the wait's length; 0 for a key read
         plat::Screen screen;
     };
 
-    explicit Recorder(support::Harness& h) : h_(h) { plat::install_backend(this); }
-    ~Recorder() override { plat::install_backend(&h_); }
-
-    int read_key() override {
-        keys.push_back({0, screen()});
-        return h_.read_key();
+    explicit Recorder(headless::Backend& b) {
+        b.on_key([this, &b] { keys.push_back({0, b.screen()}); });
+        b.on_wait([this, &b](int ms) { waits.push_back({ms, b.screen()}); });
     }
-    bool key_waiting() override { return h_.key_waiting(); }
-    void tone(int hz) override { h_.tone(hz); }
-    void tone_off() override { h_.tone_off(); }
-    void wait_ms(int ms) override {
-        waits.push_back({ms, screen()});
-        h_.wait_ms(ms);
-    }
-    std::int64_t clock_seconds() override {
-        long s = clock[std::min(readings, clock.size() - 1)];
-        ++readings;
-        return s;
-    }
-    [[noreturn]] void end_process(int status) override { h_.end_process(status); }
 
     std::vector<int> wait_lengths() const {
         std::vector<int> out;
@@ -93,37 +75,20 @@ public:
 
     std::vector<Moment> waits;
     std::vector<Moment> keys;
-    std::vector<long> clock{1'000'000};
-    std::size_t readings = 0;
-
-private:
-    support::Harness& h_;
 };
 
 // The labels to press, one per scramble press, that solve the board GenerateGame deals at this clock
 // second, depth and colour count.
-std::string Solution(long seconds, int level, int colours) {
-    struct Clock final : plat::Backend {
-        long seconds = 0;
-        int read_key() override { return '.'; }
-        bool key_waiting() override { return false; }
-        void tone(int) override {}
-        void tone_off() override {}
-        void wait_ms(int) override {}
-        std::int64_t clock_seconds() override { return seconds; }
-        [[noreturn]] void end_process(int) override { std::abort(); }
-    } clock;
-    clock.seconds = seconds;
-    plat::Backend& previous = plat::active_backend();
+std::string Solution(std::int64_t seconds, int level, int colours) {
+    headless::Backend clock;  // in place of the game's back end for the deal alone
+    clock.set_seconds(seconds);
     std::int16_t saved = nocolours;
-    plat::install_backend(&clock);
     nocolours = static_cast<std::int16_t>(colours);
     InitBoard();
     GenerateGame(static_cast<std::int16_t>(level));
     std::string labels;
     for (int k = 1; k <= level; ++k) labels += CellLabel(RecordGet(k));
     nocolours = saved;
-    plat::install_backend(&previous);
     return labels;
 }
 
@@ -177,8 +142,8 @@ protected:
             PlayGame();
         });
     }
-    long Seconds() const { return rec.clock[0]; }
-    const plat::Screen& screen() { return rec.screen(); }
+    static std::int64_t Seconds() { return 1'000'000; }  // the harness's clock, unless a test scripts it
+    const plat::Screen& screen() { return h.screen(); }
 
     support::Harness h;
     Recorder rec{h};
@@ -329,7 +294,7 @@ TEST_F(NormalGame, SolvingWithTheLastMoveOfTheBudgetIsASuccessWorthNothing) {
 
 TEST_F(NormalGame, ASpentBudgetCostsALifeAndDealsTheSameLevelAfresh) {
     Settings(1, 1, 2, 5);  // budget 3
-    rec.clock = {1'000'000, 1'000'007};
+    h.clock_script({1'000'000, 1'000'007});
     std::string first = Solution(1'000'000, 1, 1);
     std::string again = Solution(1'000'007, 1, 1);
     ASSERT_NE(first, again) << "pick another second for the second deal";
@@ -523,28 +488,17 @@ TEST_F(NormalGame, AScrambleThatLeavesTheBoardSolvedIsWonWithTheWholeBudget) {
     // Find a second at which a depth-4 one-colour scramble cancels itself out (A B A B).
     long seconds = 0;
     {
-        struct Quiet final : plat::Backend {
-            long s = 0;
-            int read_key() override { return '.'; }
-            bool key_waiting() override { return false; }
-            void tone(int) override {}
-            void tone_off() override {}
-            void wait_ms(int) override {}
-            std::int64_t clock_seconds() override { return s; }
-            [[noreturn]] void end_process(int) override { std::abort(); }
-        } quiet;
-        plat::install_backend(&quiet);
+        headless::Backend quiet;  // in place of the game's back end for the search alone
         for (long s = 1; s < 2'000'000 && seconds == 0; ++s) {
-            quiet.s = s;
+            quiet.set_seconds(s);
             InitBoard();
             GenerateGame(4);
             if (Check()) seconds = s;
         }
-        plat::install_backend(&rec);
     }
     ASSERT_NE(seconds, 0) << "no self-cancelling scramble found";
     std::cout << "self-cancelling scramble at second " << seconds << "\n";
-    rec.clock = {seconds, seconds + 1};
+    h.clock_script({seconds, seconds + 1});
     Settings(1, 4, 8, 5);  // budget 12
     h.keys(".");
     ASSERT_EQ(Play().how, headless::Ended::KeysRanOut);

@@ -1,6 +1,6 @@
-// The practice game played headless: a back end of this file's own hands each key the player's
-// choice after looking at the screen, so the hint at (69, 8) and the stack count at (67, 2) are read
-// the way a player reads them. Scrambles are seeded from the clock; every seed in use is printed.
+// The practice game played headless: a player's strategy gives the headless back end each key after
+// looking at the screen, so the hint at (69, 8) and the stack count at (67, 2) are read the way a
+// player reads them. Scrambles are seeded from the clock; every seed in use is printed.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -15,7 +15,6 @@
 #include "board/scramble.h"
 #include "core/state.h"
 #include "modes/practice.h"
-#include "platform/backend.h"
 #include "store/settings.h"
 #include "support/harness.h"
 
@@ -23,11 +22,10 @@ namespace {
 
 constexpr const char* kSuccess = "Success!  We will proceed to greater challenges . . .";
 
-struct Stopped {};
-
-// A back end whose keys come from a strategy that sees the screen. The clock reads `seconds`, which a
+// The player: a strategy that sees the screen gives the headless back end each key, and every wait
+// is kept with the message line that stood during it. The clock stands at the second given, which a
 // strategy may move on between levels.
-class Player final : public plat::Backend {
+class Player {
 public:
     using Strategy = std::function<int(Player&)>;  // the next key, or -1 to stop the run
 
@@ -36,26 +34,24 @@ public:
         std::string row22;  // the message line while the wait ran
     };
 
-    Player(long start, Strategy strategy) : seconds(start), strategy_(std::move(strategy)) {}
-
-    int read_key() override {
-        if (keys_read > 40'000) {  // a game that never moves on: stop rather than hang
-            ADD_FAILURE() << "more than 40000 keys asked for";
-            throw Stopped{};
-        }
-        int key = strategy_(*this);
-        if (key < 0) throw Stopped{};
-        ++keys_read;
-        return key;
+    Player(std::int64_t start, Strategy strategy) : seconds_(start), strategy_(std::move(strategy)) {
+        h_.set_seconds(start);
+        h_.key_source([this] {
+            if (h_.keys_read() > 40'000) {  // a game that never moves on: stop rather than hang
+                ADD_FAILURE() << "more than 40000 keys asked for";
+                return headless::kNoKey;
+            }
+            return strategy_(*this);
+        });
+        h_.on_wait([this](int ms) { waits.push_back({ms, h_.row(22)}); });
     }
-    bool key_waiting() override { return false; }
-    void tone(int hz) override { tones.push_back(hz); }
-    void tone_off() override { tones.push_back(0); }
-    void wait_ms(int ms) override { waits.push_back({ms, screen().row_text(22)}); }
-    std::int64_t clock_seconds() override { return seconds; }
-    [[noreturn]] void end_process(int) override { throw Stopped{}; }
+
+    // Plays PlayPrac in a scratch folder of its own; true when it returned to the menu by itself.
+    bool play() { return h_.run([] { PlayPrac(); }).how == headless::Ended::Returned; }
+    void advance_clock(int seconds) { h_.set_seconds(seconds_ += seconds); }
 
     // What the player sees.
+    const plat::Screen& screen() { return h_.screen(); }
     char hint() { return static_cast<char>(screen().at(69, 8).ch); }
     std::string count_field() { return screen().row_text(2).substr(66, 5); }
     int count() { return std::stoi(count_field()); }
@@ -65,12 +61,11 @@ public:
     bool asks_move() { return screen().row_text(22).rfind("MOVE? ", 0) == 0; }
     bool asks_enter() { return screen().row_text(25).substr(48, 29) == "Press ENTER to continue . . ."; }
 
-    long seconds;
-    int keys_read = 0;
-    std::vector<int> tones;
     std::vector<Wait> waits;
 
 private:
+    support::Harness h_;
+    std::int64_t seconds_;
     Strategy strategy_;
 };
 
@@ -85,20 +80,6 @@ void Prepare(int colours, int first) {
     mode = 2;
     wildcat = 0;
     score = levels = lives = 0;
-}
-
-// Plays PlayPrac under the player; true when it returned to the menu by itself.
-bool Play(Player& player) {
-    support::Harness scratch;  // a temporary directory of its own, should anything be written
-    plat::install_backend(&player);
-    bool returned = true;
-    try {
-        PlayPrac();
-    } catch (const Stopped&) {
-        returned = false;
-    }
-    plat::install_backend(&scratch);
-    return returned;
 }
 
 // The key that presses the cell of a cell code: its label, a letter or a digit.
@@ -179,7 +160,7 @@ TEST(PracticeGame, SeededLevelIsSolvedByFollowingTheHints) {
         counts.push_back(me.count());
         return static_cast<int>(me.hint());
     });
-    EXPECT_FALSE(Play(p));
+    EXPECT_FALSE(p.play());
     ASSERT_EQ(hints.size(), 5u);
     for (int k = 0; k < 5; ++k) {
         EXPECT_EQ(hints[k], KeyOf(rec[4 - k])) << "press " << k;
@@ -226,7 +207,7 @@ TEST(PracticeGame, FirstLevelThenQuitShowsGameOver) {
             return -1;
         }
     });
-    EXPECT_TRUE(Play(p));
+    EXPECT_TRUE(p.play());
     EXPECT_EQ(step, 3);
     EXPECT_TRUE(SuccessShown(p));
     std::size_t successes = 0;
@@ -272,7 +253,7 @@ TEST(PracticeGame, StrayPressesArePushedAndPoppedWithOneColour) {
         if (k == steps.size()) return -1;
         return steps[k++].key;
     });
-    EXPECT_FALSE(Play(p));
+    EXPECT_FALSE(p.play());
     EXPECT_EQ(k, steps.size());
 }
 
@@ -291,7 +272,7 @@ TEST(PracticeGame, DigitHintNamesTheDigitAndPressingItSolves) {
         EXPECT_EQ(me.last_move(), '9');
         return -1;
     });
-    Play(p);
+    p.play();
     EXPECT_EQ(step, 2);
     EXPECT_TRUE(SuccessShown(p));
 }
@@ -332,7 +313,7 @@ TEST(PracticeGame, TwoColoursLeaveTheStrayCellOnePressShort) {
             return -1;
         }
     });
-    Play(p);
+    p.play();
     EXPECT_EQ(phase, Done);
     EXPECT_TRUE(SuccessShown(p));
 }
@@ -373,7 +354,7 @@ TEST(PracticeGame, DeepStackKeepsEveryEntryAndLeadsBackToSolved) {
         followed.push_back(me.hint());
         return followed.back();
     });
-    Play(p);
+    p.play();
     ASSERT_EQ(followed.size(), 100u);
     for (std::size_t k = 0; k < pushed.size(); ++k) EXPECT_EQ(followed[k], pushed[96 - k]);
     EXPECT_TRUE(checked99);
@@ -395,7 +376,7 @@ TEST(PracticeGame, ScrambleDeeperThanFortyIsSolvedByTheHints) {
         ++follows;
         return me.hint();
     });
-    Play(p);
+    p.play();
     EXPECT_EQ(p.level(), 46);
     EXPECT_LE(follows, 45);
     EXPECT_TRUE(SuccessShown(p));
@@ -419,7 +400,7 @@ TEST(PracticeGame, BoardSolvedWithEntriesLeftEndsTheLevel) {
         EXPECT_EQ(me.count(), 6);
         return -1;
     });
-    Play(p);
+    p.play();
     EXPECT_EQ(step, 2);
     EXPECT_TRUE(SuccessShown(p));
 }
@@ -446,7 +427,7 @@ TEST(PracticeGame, QuitOnABoardTheScrambleLeftSolvedCountsAsSuccess) {
             return -1;
         }
     });
-    EXPECT_TRUE(Play(p));
+    EXPECT_TRUE(p.play());
     EXPECT_TRUE(SuccessShown(p));
     EXPECT_EQ(levels, 5);
 }
@@ -466,7 +447,7 @@ TEST(PracticeGame, HintsSolveFromAnyPositionWithOneColour) {
         if (me.level() != level) {  // a new level has been dealt
             level = me.level();
             if (level == 14) return -1;
-            me.seconds += 7;  // the next level's scramble comes from another second
+            me.advance_clock(7);  // the next level's scramble comes from another second
             strays_left = static_cast<int>(random() % 25);
         }
         if (strays_left > 0) {
@@ -477,7 +458,7 @@ TEST(PracticeGame, HintsSolveFromAnyPositionWithOneColour) {
         if (me.hint() == ' ') return -1;
         return me.hint();
     });
-    Play(p);
+    p.play();
     EXPECT_EQ(level, 14);
 }
 
@@ -502,7 +483,7 @@ TEST(PracticeGame, StackAtItsLargestCountKeepsTheLatestEntries) {
         EXPECT_EQ(gamerecord.size(), static_cast<std::size_t>(limit) + 1);
         return -1;
     });
-    Play(p);
+    p.play();
     EXPECT_EQ(pressed, limit + 1);
 }
 

@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "shell/menu.h"
@@ -28,28 +27,13 @@ namespace {
 using support::read_file;
 using support::write_file;
 
-// A back end that keeps what the player saw: the message rows and the prompt row at every moment the
-// game waits (for a key or for time). The harness underneath gives the fresh directory.
-class Witness final : public plat::Backend {
+// What the player saw: the message rows and the prompt row at every moment the game waits (for a key
+// or for time).
+class Witness {
 public:
-    struct Ran {
-        bool exited = false;  // the process ended through the game's own end
-        int status = 0;
-    };
-
-    explicit Witness(std::string keys) : keys_(std::move(keys)) { plat::install_backend(this); }
-    ~Witness() override { plat::install_backend(nullptr); }
-
-    Ran run(const std::function<void()>& body) {
-        Ran ran;
-        try {
-            body();
-        } catch (const Exit& e) {
-            ran = {true, e.status};
-        } catch (const Out&) {
-        }
-        plat::close_all_files();
-        return ran;
+    explicit Witness(headless::Backend& b) : b_(b) {
+        b.on_key([this] { look(); });
+        b.on_wait([this](int) { look(); });
     }
 
     bool saw(const std::string& text) const {
@@ -57,32 +41,14 @@ public:
                            [&](const std::string& rows) { return rows.find(text) != std::string::npos; });
     }
 
-    int read_key() override {
-        look();
-        if (next_ >= keys_.size()) throw Out{};
-        return static_cast<unsigned char>(keys_[next_++]);
-    }
-    bool key_waiting() override { return false; }
-    void tone(int) override {}
-    void tone_off() override {}
-    void wait_ms(int) override { look(); }
-    std::int64_t clock_seconds() override { return 1'000'000; }
-    [[noreturn]] void end_process(int status) override { throw Exit{status}; }
-
 private:
-    struct Exit {
-        int status;
-    };
-    struct Out {};
-
     void look() {
         std::string rows;
-        for (int row = 21; row <= 25; ++row) rows += screen().row_text(row) + "|";
+        for (int row = 21; row <= 25; ++row) rows += b_.row(row) + "|";
         if (seen_.empty() || seen_.back() != rows) seen_.push_back(rows);
     }
 
-    std::string keys_;
-    std::size_t next_ = 0;
+    headless::Backend& b_;
     std::vector<std::string> seen_;
 };
 
@@ -198,7 +164,7 @@ std::vector<Fault> Faults() {
 }
 
 struct Outcome {
-    Witness::Ran ran;
+    headless::RunResult ran;
     bool told = false;
     bool refused = false;
     std::string after;
@@ -221,10 +187,11 @@ Outcome Session(const Target& t, const Fault* fault) {
     }
     if (fault != nullptr) fault->arm(t);
     bool refused = fault != nullptr && fault->refuses_open && t.in_place;
-    Witness w(refused ? t.refused_keys : t.keys);
+    dir.keys(refused ? t.refused_keys : t.keys);
+    Witness w(dir);
     Outcome o;
     o.refused = refused;
-    o.ran = w.run([] { QuendarMain(); });
+    o.ran = dir.run([] { QuendarMain(); });
     const char* told = refused ? t.refused_told : t.told;
     o.told = told != nullptr && w.saw(told);
     o.exists = support::file_exists(t.file);
@@ -240,7 +207,7 @@ TEST(Reliability, EverySaveWithoutFaultsWritesItsFile) {
     for (const Target& t : Targets()) {
         SCOPED_TRACE(t.what);
         Outcome o = Session(t, nullptr);
-        EXPECT_TRUE(o.ran.exited);
+        EXPECT_EQ(o.ran.how, headless::Ended::Exited);
         EXPECT_EQ(o.ran.status, 1);
         EXPECT_EQ(o.after, t.saved);
         if (!t.in_place) {
@@ -259,7 +226,7 @@ TEST(Reliability, AFailedSaveKeepsTheOldFileAndTheGameGoesOn) {
             if (!f.applies(t)) continue;
             SCOPED_TRACE(std::string(t.what) + ", " + f.what);
             Outcome o = Session(t, &f);
-            EXPECT_TRUE(o.ran.exited) << "the session did not reach the farewell";
+            EXPECT_EQ(o.ran.how, headless::Ended::Exited) << "the session did not reach the farewell";
             EXPECT_EQ(o.ran.status, 1);
             if (t.in_place && f.harmless_in_place) {
                 EXPECT_EQ(o.after, t.saved);  // no rename in an update in place: the record is saved

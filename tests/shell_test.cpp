@@ -8,7 +8,6 @@
 
 #include "core/console.h"
 #include "core/state.h"
-#include "platform/backend.h"
 #include "platform/platform.h"
 #include "shell/menu.h"
 #include "support/harness.h"
@@ -382,45 +381,26 @@ TEST(MainLoop, AChoicePlaysCueOneBeforeItsScreen) {
     EXPECT_EQ(mode, 7);
 }
 
-// A back end that passes everything on to the harness, except that every tone leaves the game state
-// dirty (as any screen may) and every key read by the menu prompt records the state at that moment.
-class StateSpy final : public plat::Backend {
-public:
-    explicit StateSpy(Harness& h) : h_(h) { plat::install_backend(this); }
-    ~StateSpy() override { plat::install_backend(&h_); }
-
-    struct State {
-        int score, wildcat, levels, lives;
-        friend bool operator==(const State&, const State&) = default;
-    };
-    std::vector<State> at_menu;
-
-    int read_key() override {
-        if (screen().row_text(1).find("MAIN MENU") != std::string::npos && screen().cursor_row() == 24 &&
-            screen().cursor_col() == 24)
-            at_menu.push_back({score, wildcat, levels, lives});
-        return h_.read_key();
-    }
-    bool key_waiting() override { return h_.key_waiting(); }
-    void tone(int hz) override {
-        score = 120;
-        wildcat = 1;
-        levels = 7;
-        lives = 3;
-        h_.tone(hz);
-    }
-    void tone_off() override { h_.tone_off(); }
-    void wait_ms(int ms) override { h_.wait_ms(ms); }
-    std::int64_t clock_seconds() override { return h_.clock_seconds(); }
-    [[noreturn]] void end_process(int status) override { h_.end_process(status); }
-
-private:
-    Harness& h_;
+struct GameState {
+    int score, wildcat, levels, lives;
+    friend bool operator==(const GameState&, const GameState&) = default;
 };
 
 TEST(MainLoop, GameStateIsZeroAtEveryShowingOfTheMenu) {
     Harness h;
-    StateSpy spy(h);
+    // Every tone leaves the game state dirty (as any screen may), and every key read by the menu
+    // prompt records the state at that moment.
+    std::vector<GameState> at_menu;
+    h.on_tone([](int) {
+        score = 120;
+        wildcat = 1;
+        levels = 7;
+        lives = 3;
+    });
+    h.on_key([&] {
+        if (h.row(1).find("MAIN MENU") != std::string::npos && h.cursor_row() == 24 && h.cursor_col() == 24)
+            at_menu.push_back({score, wildcat, levels, lives});
+    });
     // Choices 7 and 6 run their screens and come back; each cue dirties the state on the way.
     h.keys("\r7\r9\r6\r\r");
     score = 5;
@@ -429,9 +409,9 @@ TEST(MainLoop, GameStateIsZeroAtEveryShowingOfTheMenu) {
     lives = 4;
     auto r = h.run([] { QuendarMain(); });
     EXPECT_EQ(r.how, Ended::KeysRanOut);
-    ASSERT_GE(spy.at_menu.size(), 3u);
-    for (const auto& state : spy.at_menu) EXPECT_EQ(state, (StateSpy::State{0, 0, 0, 0}));
-    EXPECT_NE(spy.screen().row_text(1).find("MAIN MENU"), std::string::npos);
+    ASSERT_GE(at_menu.size(), 3u);
+    for (const auto& state : at_menu) EXPECT_EQ(state, (GameState{0, 0, 0, 0}));
+    EXPECT_NE(h.row(1).find("MAIN MENU"), std::string::npos);
 }
 
 }  // namespace

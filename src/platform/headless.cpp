@@ -44,6 +44,12 @@ void Backend::clock_script(std::vector<std::int64_t> seconds, std::int64_t step)
     clock_next_ = 0;
 }
 
+void Backend::set_seconds(std::int64_t seconds) {
+    clock_.assign(1, seconds);
+    clock_step_ = 0;
+    clock_next_ = 0;
+}
+
 RunResult Backend::run(const std::function<void()>& body) {
     RunResult result;
     try {

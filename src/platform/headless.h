@@ -61,7 +61,7 @@ public:
     // The clock: the seconds of each reading in turn; after the last, each reading adds step to the
     // one before. By default it stands at 1'000'000.
     void clock_script(std::vector<std::int64_t> seconds, std::int64_t step = 0);
-    void set_seconds(std::int64_t seconds) { clock_script({seconds}); }
+    void set_seconds(std::int64_t seconds);  // the clock stands at seconds from the next reading on
     int clock_readings() const { return readings_; }
     long now_ms() const { return now_ms_; }
 
