@@ -1,13 +1,9 @@
-// The benchmark's back end and the sessions it plays. Keys come from a function of the screen and
-// the game record, so a level is solved whatever the scramble dealt; the clock is virtual and its
-// seconds fixed per scramble, so every run plays the same boards.
+// The sessions the benchmark plays. Keys come from a function of the screen and the game record, so a
+// level is solved whatever the scramble dealt; the clock is virtual and its seconds fixed per
+// scramble, so every run plays the same boards.
 #include "session.h"
 
-#include <stdlib.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
+#include <functional>
 #include <random>
 
 #include "board/grid.h"
@@ -15,17 +11,52 @@
 #include "core/state.h"
 #include "modes/normal.h"
 #include "modes/practice.h"
-#include "platform/files.h"
+#include "platform/headless.h"
 #include "shell/menu.h"
 #include "store/settings.h"
+#include "support/scratch.h"
 
 namespace bench {
 
 namespace {
 
-// Thrown through the game's frames back to BenchBackend::run.
-struct SessionStopped {};
-struct ProcessEnded {};
+// The game on the headless back end in a scratch folder of its own, with our renderer flushed into a
+// counting sink wherever the terminal back end shows the screen, and every flush recorded. The clock's
+// seconds at the n-th scramble are seed + n.
+class Recording {
+public:
+    // Computes the next key when the game waits for one; a negative answer ends the session there.
+    using KeySource = std::function<int(Recording&)>;
+
+    explicit Recording(long seed) {
+        game_.clock_script({seed + 1}, 1);
+        game_.on_show([this] { show(); });
+    }
+
+    void set_keys(KeySource source) {
+        game_.key_source([this, source = std::move(source)] { return source(*this); });
+    }
+    // Runs body until it returns, the process would end, or the key source says stop.
+    void run(const std::function<void()>& body) { game_.run(body); }
+
+    const plat::Screen& screen() { return game_.screen(); }
+    const std::vector<Flush>& flushes() const { return flushes_; }
+    int keys_read() const { return game_.keys_read(); }
+    int scrambles() const { return game_.clock_readings(); }
+
+private:
+    void show() {
+        std::size_t before = sink_.total;
+        renderer_.flush(game_.screen());
+        flushes_.push_back({game_.screen(), sink_.total - before, game_.keys_read(), game_.clock_readings()});
+    }
+
+    support::Scratch folder_{"quendar-bench"};
+    headless::Backend game_;
+    CountingSink sink_;
+    plat::Renderer renderer_{sink_};
+    std::vector<Flush> flushes_;
+};
 
 bool at_move_prompt(const plat::Screen& s) {
     return s.row_text(22).rfind("MOVE? ", 0) == 0 && s.cursor_col() == 7 && s.cursor_row() == 22;
@@ -47,78 +78,17 @@ Session::Range range_where(const std::vector<Flush>& flushes, Field field, int v
 
 }  // namespace
 
-BenchBackend::BenchBackend() {
-    old_dir_ = std::filesystem::current_path().string();
-    std::string pattern = (std::filesystem::temp_directory_path() / "quendar-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    dir_ = pattern;
-    std::filesystem::current_path(dir_);
-    plat::install_backend(this);
-}
-
-BenchBackend::~BenchBackend() {
-    plat::install_backend(nullptr);
-    plat::close_all_files();
-    std::error_code ignored;
-    std::filesystem::current_path(old_dir_, ignored);
-    std::filesystem::remove_all(dir_, ignored);
-}
-
-void BenchBackend::run(const std::function<void()>& body) {
-    try {
-        body();
-    } catch (const SessionStopped&) {
-    } catch (const ProcessEnded&) {
-    }
-    plat::close_all_files();
-}
-
-void BenchBackend::show() {
-    std::size_t before = sink_.total;
-    renderer_.flush(screen());
-    flushes_.push_back({screen(), sink_.total - before, keys_, scrambles_});
-}
-
-int BenchBackend::read_key() {
-    show();
-    int key = source_ ? source_(*this) : -1;
-    if (key < 0) throw SessionStopped{};
-    ++keys_;
-    return key;
-}
-
-// No key is ever typed ahead: the sessions answer each prompt in turn.
-bool BenchBackend::key_waiting() {
-    show();
-    return false;
-}
-
-void BenchBackend::tone(int) { show(); }
-
-void BenchBackend::wait_ms(int ms) {
-    show();
-    if (ms > 0) now_ms_ += ms;
-}
-
-std::int64_t BenchBackend::clock_seconds() { return seed_ + ++scrambles_; }
-
-void BenchBackend::end_process(int) {
-    show();
-    throw ProcessEnded{};
-}
-
 Session normal_session(long seed) {
     constexpr int kLastLevel = 6;
     constexpr int kMeasuredLevel = 5;
     constexpr char kStray = 'O';  // row 3, column 3: an inner cell, so its press changes five cells
 
-    BenchBackend backend;
-    backend.set_seed(seed);
+    Recording game(seed);
     std::vector<char> plan;
     std::size_t next = 0;
     int planned_for = -1;
     int stray_key = -1;
-    backend.set_keys([&](BenchBackend& b) -> int {
+    game.set_keys([&](Recording& b) -> int {
         if (!at_move_prompt(b.screen()) || b.scrambles() > kLastLevel) return -1;
         if (planned_for != b.scrambles()) {
             // A stray press and its undoing first (one colour: a press is its own inverse), then the
@@ -132,7 +102,7 @@ Session normal_session(long seed) {
         if (next >= plan.size()) return -1;  // the plan did not solve the board: a fault worth seeing
         return plan[next++];
     });
-    backend.run([] {
+    game.run([] {
         GetSettings();
         nocolours = 1;
         score = wildcat = levels = lives = 0;
@@ -141,7 +111,7 @@ Session normal_session(long seed) {
     });
 
     Session s;
-    s.flushes = backend.flushes();
+    s.flushes = game.flushes();
     s.first_screen = range_where(s.flushes, [](const Flush& f) { return f.keys; }, 0);
     s.one_move = range_where(s.flushes, [](const Flush& f) { return f.keys; }, stray_key + 1);
     s.level = range_where(s.flushes, [](const Flush& f) { return f.scrambles; }, kMeasuredLevel);
@@ -152,11 +122,10 @@ Session normal_session(long seed) {
 }
 
 std::vector<Flush> practice_session(long seed, int moves) {
-    BenchBackend backend;
-    backend.set_seed(seed);
+    Recording game(seed);
     std::minstd_rand random(static_cast<std::minstd_rand::result_type>(seed));
     int made = 0;
-    backend.set_keys([&](BenchBackend& b) -> int {
+    game.set_keys([&](Recording& b) -> int {
         const plat::Screen& s = b.screen();
         if (at_move_prompt(s)) {
             if (made >= moves) return '.';
@@ -171,21 +140,21 @@ std::vector<Flush> practice_session(long seed, int moves) {
         if (at_enter_prompt(s)) return '\r';
         return -1;
     });
-    backend.run([] {
+    game.run([] {
         GetSettings();
         nocolours = 1;
         score = wildcat = levels = lives = 0;
         mode = 2;
         PlayPrac();
     });
-    return backend.flushes();
+    return game.flushes();
 }
 
 plat::Screen title_screen() {
-    BenchBackend backend;
-    backend.set_keys([](BenchBackend&) { return -1; });
-    backend.run([] { QuendarMain(); });
-    return backend.flushes().empty() ? plat::Screen{} : backend.flushes().back().screen;
+    Recording game(1'000'000);
+    game.set_keys([](Recording&) { return -1; });
+    game.run([] { QuendarMain(); });
+    return game.flushes().empty() ? plat::Screen{} : game.flushes().back().screen;
 }
 
 }  // namespace bench

@@ -1,18 +1,17 @@
-// The benchmark's back end and its fixed sessions: the game played headless from keys computed as
-// it goes, on a virtual clock, with the terminal renderer flushed into a sink before every wait, as
-// the terminal back end does. Every flush is recorded (the screen, the bytes, where in the session
-// it fell) so that the same sequence of screens can be replayed through another renderer.
+// The benchmark's fixed sessions: the game played on the headless back end from keys computed as it
+// goes, on a virtual clock, with the terminal renderer flushed into a sink wherever the terminal back
+// end shows the screen. Every flush is recorded (the screen, the bytes, where in the session it fell)
+// so that the same sequence of screens can be replayed through another renderer.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/backend.h"
 #include "platform/render.h"
+#include "platform/screen.h"
 
 namespace bench {
 
@@ -36,53 +35,6 @@ struct Flush {
     std::size_t bytes = 0;
     int keys = 0;
     int scrambles = 0;
-};
-
-class BenchBackend;
-// Computes the next key when the game waits for one; -1 ends the session there.
-using KeySource = std::function<int(BenchBackend&)>;
-
-class BenchBackend final : public plat::Backend {
-public:
-    BenchBackend();   // installs itself and enters a fresh temporary directory
-    ~BenchBackend() override;
-    BenchBackend(const BenchBackend&) = delete;
-    BenchBackend& operator=(const BenchBackend&) = delete;
-
-    void set_keys(KeySource source) { source_ = std::move(source); }
-    // The clock's seconds at the n-th scramble are seed + n, so every session is the same each run.
-    void set_seed(long seed) { seed_ = seed; }
-
-    // Runs body until it returns, the process would end, or the key source says stop.
-    void run(const std::function<void()>& body);
-
-    const std::vector<Flush>& flushes() const { return flushes_; }
-    int keys_read() const { return keys_; }
-    int scrambles() const { return scrambles_; }
-    long now_ms() const { return now_ms_; }
-
-    // plat::Backend
-    int read_key() override;
-    bool key_waiting() override;
-    void tone(int hz) override;
-    void tone_off() override {}
-    void wait_ms(int ms) override;
-    std::int64_t clock_seconds() override;
-    [[noreturn]] void end_process(int status) override;
-
-private:
-    void show();
-
-    CountingSink sink_;
-    plat::Renderer renderer_{sink_};
-    std::vector<Flush> flushes_;
-    KeySource source_;
-    long seed_ = 1'000'000;
-    long now_ms_ = 0;
-    int keys_ = 0;
-    int scrambles_ = 0;
-    std::string dir_;
-    std::string old_dir_;
 };
 
 // The sessions the benchmark measures.
