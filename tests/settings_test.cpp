@@ -86,6 +86,8 @@ TEST(Settings, LoadsAndRepairsFiles) {
          {10, 13, 15, 3, 4, 2, 12}},
         {"a long line does not shift the values after it", "9\r\n0012\r\n14          \r\n2\r\n100\r\n8\r\n5\r\n",
          {9, 12, 14, 2, 100, 8, 5}},
+        {"a line longer than a value line needs, with a remark", "9\r\n12\r\n14\r\n2\r\n3\r\n4"
+         "    extra moves, as many as a careful player likes to have\r\n6\r\n", {9, 12, 14, 2, 3, 4, 6}},
         {"valid but unusual values are kept", "9\r\n12\r\n14\r\n1\r\n1\r\n30\r\n1\r\n", {9, 12, 14, 1, 1, 30, 1}},
         {"a huge number is held to the top of its setting",
          "9\r\n12\r\n14\r\n1\r\n99999999999999999999\r\n8\r\n5\r\n", {9, 12, 14, 1, 999, 8, 5}},
