@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 
@@ -33,35 +34,51 @@ class TerminalBackend;
 [[noreturn]] void finish(TerminalBackend& self, int status);
 
 // The renderer's bytes to the terminal, written whole; a terminal that takes no more ends the game.
+// The writes never block, so that a termination signal that comes while the terminal has stopped
+// reading cuts the send short (the caller then ends the game) instead of waiting for the terminal.
 class TerminalSink final : public Sink {
 public:
     void send(std::string_view bytes) override {
-        while (!bytes.empty()) {
+        output_nonblocking(true);
+        while (!bytes.empty() && !lost) {
             ssize_t n = write(kOutput, bytes.data(), bytes.size());
             if (n > 0) {
                 bytes.remove_prefix(static_cast<std::size_t>(n));
             } else if (n < 0 && errno == EINTR) {
                 continue;
             } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                if (termination_pending()) break;
                 pollfd out{kOutput, POLLOUT, 0};
-                poll(&out, 1, 100);
+                poll(&out, 1, 100);  // a signal's arrival ends the wait at once
             } else {
                 lost = true;
-                return;
+                error = errno;
             }
         }
+        output_nonblocking(false);
     }
     bool lost = false;
+    int error = 0;  // why the terminal takes no more
 };
 
 class TerminalBackend final : public Backend {
 public:
-    bool set_up(const Options& options) {
-        if (!save_modes()) return false;
-        if (!open_signal_pipe()) return false;
+    // The start-up steps; when one fails, those before it are undone and the cause is told.
+    bool set_up(const Options& options, std::string& why) {
+        if (!save_modes()) return failed(why, "its settings could not be read", errno);
+        if (!open_signal_pipe()) return failed(why, "no pipe for its signals could be made", errno);
         if (!options.silent) speaker_.open();  // before the screen is taken
         route_signals();
-        enter();
+        if (!enter_game_modes()) {
+            int error = errno;
+            undo();
+            return failed(why, "it could not be put in the game's modes", error);
+        }
+        sink_.send(enter_bytes());
+        if (sink_.lost) {
+            undo();
+            return failed(why, "it takes no output", sink_.error);
+        }
         window_ = measure();
         if (!window_.large_enough()) grow();
         renderer_.forget();
@@ -117,9 +134,16 @@ public:
     }
 
 private:
-    void enter() {
-        enter_game_modes();
-        sink_.send(enter_bytes());
+    static bool failed(std::string& why, const char* what, int error) {
+        why = std::string("the terminal cannot be set up: ") + what + ": " + std::strerror(error);
+        return false;
+    }
+
+    void undo() {
+        restore();
+        unroute_signals();
+        close_signal_pipe();
+        speaker_.close();
     }
 
     // Asks the terminal to grow and gives it a moment to do so; keys typed meanwhile are kept.
@@ -143,6 +167,7 @@ private:
             request_shown_ = true;
         }
         if (sink_.lost) finish(*this, kStatusLostTerminal);
+        if (termination_pending()) handle_signals();  // perhaps what cut a send short
     }
 
     // Waits up to timeout_ms (-1: without limit) for input or a signal and handles what came.
@@ -203,12 +228,17 @@ void finish(TerminalBackend& self, int status) {
 
 bool usable() { return isatty(kInput) == 1 && isatty(kOutput) == 1; }
 
-bool start(const Options& options) {
-    if (!usable()) return false;
+bool start(const Options& options, std::string* why) {
+    std::string cause;
+    if (why == nullptr) why = &cause;
+    if (!usable()) {
+        *why = kNeedsTerminal;
+        return false;
+    }
     static TerminalBackend* backend = nullptr;
     if (backend == nullptr) {
         auto* fresh = new TerminalBackend();  // lives as long as the process
-        if (!fresh->set_up(options)) {
+        if (!fresh->set_up(options, *why)) {
             delete fresh;
             return false;
         }

@@ -3,6 +3,8 @@
 // every way out (normal end, signals, crash, lost terminal). Only main uses it.
 #pragma once
 
+#include <string>
+
 namespace plat::terminal {
 
 // True when standard input and standard output are both terminals.
@@ -13,9 +15,13 @@ struct Options {
     bool silent = false;  // no sound device at all: neither the PC speaker nor the sound output is opened
 };
 
-// Sets the terminal up and installs the back end; false (nothing changed) when it cannot be set up.
+// Sets the terminal up and installs the back end; false (nothing changed) when it cannot be set up,
+// with why, when given, set to the cause in a line for the player (kNeedsTerminal without one).
 // A second call installs the back end started first, whatever its options.
-bool start(const Options& options = {});
+bool start(const Options& options = {}, std::string* why = nullptr);
+
+inline constexpr const char* kNeedsTerminal =
+    "this game needs a terminal: run it with its input and output on a terminal.";
 
 // The exit statuses of the ways out that the game itself does not choose.
 inline constexpr int kStatusInterrupt = 130;  // Ctrl-C (SIGINT); other signals give 128 + their number

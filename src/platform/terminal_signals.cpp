@@ -1,10 +1,12 @@
 // Signal handlers only write their number to the self-pipe; the game's wait loop acts on it. The
 // exceptions are crash signals, whose handler restores the terminal itself (write and tcsetattr only)
 // and re-raises, and a second termination signal arriving before the first was seen, which ends at
-// once.
+// once. The restore never blocks on a terminal that has stopped reading: its bytes are written
+// without blocking for at most kRestoreWaitMs, then the settings are put back whatever got through.
 #include "platform/terminal_signals.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -15,6 +17,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 
 #include "platform/terminal.h"
 
@@ -25,12 +28,18 @@ namespace {
 constexpr char kEnterBytes[] = "\x1b[?1049h";
 constexpr char kRestoreBytes[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
 
+// How long the restore goes on offering its bytes to a terminal that takes none.
+constexpr long kRestoreWaitMs = 500;
+
 // ---- State the signal handlers and the restore share (set before any handler is installed) ----
 int g_pipe[2] = {-1, -1};
 termios g_saved{};
-volatile sig_atomic_t g_raw = 0;           // the terminal is in the game's mode
-volatile sig_atomic_t g_kiocsound = 0;     // the console speaker is in use
-volatile sig_atomic_t g_terminations = 0;  // termination signals not yet acted on
+int g_output_flags = 0;                   // the output's file status flags as the game found them
+volatile sig_atomic_t g_raw = 0;          // the terminal is in the game's mode
+volatile sig_atomic_t g_kiocsound = 0;    // the console speaker is in use
+volatile sig_atomic_t g_termination = 0;  // the first termination signal, not yet acted on; 0 for none
+volatile sig_atomic_t g_restoring = 0;    // a restore is under way, with this deadline:
+timespec g_restore_deadline{};
 
 // The signals that end the game, restored, with 128 + their number (Ctrl-C 130): the usual ones, and
 // those a system limit or a person may send whose default would leave the terminal in the game's modes.
@@ -43,17 +52,21 @@ constexpr int kRouted[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGUSR1, SIGUSR
 constexpr int kIgnored[] = {SIGPIPE, SIGXFSZ};
 constexpr int kCrash[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 struct sigaction g_previous[sizeof kCrash / sizeof kCrash[0]];
+struct sigaction g_previous_routed[sizeof kRouted / sizeof kRouted[0]];
+struct sigaction g_previous_ignored[sizeof kIgnored / sizeof kIgnored[0]];
+
+int status_of(int sig) { return sig == SIGINT ? kStatusInterrupt : 128 + sig; }
 
 void on_routed_signal(int sig) {
     int saved_errno = errno;
     bool terminates = false;
     for (int t : kTermination) terminates = terminates || t == sig;
-    if (terminates && g_terminations > 0) {
+    if (terminates && g_termination != 0) {
         // The first one was never acted on (the game is not waiting): end here.
         restore();
-        _exit(sig == SIGINT ? kStatusInterrupt : 128 + sig);
+        _exit(status_of(sig));
     }
-    if (terminates) g_terminations = 1;
+    if (terminates) g_termination = sig;
     unsigned char byte = static_cast<unsigned char>(sig);
     ssize_t ignored = write(g_pipe[1], &byte, 1);
     (void)ignored;
@@ -69,16 +82,47 @@ void on_crash_signal(int sig) {
 
 void restore_at_exit() { restore(); }
 
-void route(int sig, void (*handler)(int)) {
+void route(int sig, void (*handler)(int), struct sigaction* previous = nullptr) {
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(sig, &action, nullptr);
+    sigaction(sig, &action, previous);
+}
+
+// Milliseconds from now to a moment of the monotonic clock (async-signal-safe).
+long ms_until(const timespec& moment) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long>((moment.tv_sec - now.tv_sec) * 1000 + (moment.tv_nsec - now.tv_nsec) / 1'000'000);
+}
+
+// Writes bytes to the output without ever blocking, waiting for room until the deadline; what a
+// terminal has not taken by then is given up.
+void offer(const char* p, std::size_t left, const timespec& deadline) {
+    fcntl(kOutput, F_SETFL, g_output_flags | O_NONBLOCK);
+    while (left > 0) {
+        ssize_t n = write(kOutput, p, left);
+        if (n > 0) {
+            p += n;
+            left -= static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            long wait = ms_until(deadline);
+            if (wait <= 0) break;
+            pollfd out{kOutput, POLLOUT, 0};
+            poll(&out, 1, static_cast<int>(wait));
+            continue;
+        }
+        break;
+    }
+    fcntl(kOutput, F_SETFL, g_output_flags);
 }
 
 // The game's terminal modes: raw input with signals kept, raw output.
-void apply_raw_modes() {
+bool apply_raw_modes() {
     termios raw = g_saved;
     raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
     raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
@@ -87,12 +131,16 @@ void apply_raw_modes() {
     raw.c_cflag |= CS8;
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
-    tcsetattr(kInput, TCSANOW, &raw);
+    return tcsetattr(kInput, TCSANOW, &raw) == 0;
 }
 
 }  // namespace
 
-bool save_modes() { return tcgetattr(kInput, &g_saved) == 0; }
+bool save_modes() {
+    if (tcgetattr(kInput, &g_saved) != 0) return false;
+    g_output_flags = fcntl(kOutput, F_GETFL);
+    return g_output_flags != -1;
+}
 
 bool open_signal_pipe() {
     if (pipe(g_pipe) != 0) return false;
@@ -103,9 +151,18 @@ bool open_signal_pipe() {
     return true;
 }
 
+void close_signal_pipe() {
+    for (int& fd : g_pipe) {
+        close(fd);
+        fd = -1;
+    }
+}
+
 void route_signals() {
-    for (int sig : kRouted) route(sig, on_routed_signal);
-    for (int sig : kIgnored) route(sig, SIG_IGN);
+    for (std::size_t i = 0; i < sizeof kRouted / sizeof kRouted[0]; ++i)
+        route(kRouted[i], on_routed_signal, &g_previous_routed[i]);
+    for (std::size_t i = 0; i < sizeof kIgnored / sizeof kIgnored[0]; ++i)
+        route(kIgnored[i], SIG_IGN, &g_previous_ignored[i]);
     for (std::size_t i = 0; i < sizeof kCrash / sizeof kCrash[0]; ++i) {
         struct sigaction action {};
         action.sa_handler = on_crash_signal;
@@ -115,36 +172,52 @@ void route_signals() {
     std::atexit(restore_at_exit);
 }
 
-void enter_game_modes() {
-    apply_raw_modes();
+void unroute_signals() {
+    for (std::size_t i = 0; i < sizeof kRouted / sizeof kRouted[0]; ++i)
+        sigaction(kRouted[i], &g_previous_routed[i], nullptr);
+    for (std::size_t i = 0; i < sizeof kIgnored / sizeof kIgnored[0]; ++i)
+        sigaction(kIgnored[i], &g_previous_ignored[i], nullptr);
+    for (std::size_t i = 0; i < sizeof kCrash / sizeof kCrash[0]; ++i) sigaction(kCrash[i], &g_previous[i], nullptr);
+}
+
+bool enter_game_modes() {
+    if (!apply_raw_modes()) return false;
     g_raw = 1;
+    return true;
 }
 
 std::string_view enter_bytes() { return {kEnterBytes, sizeof kEnterBytes - 1}; }
 
 // A signal that interrupts the restore (a second Ctrl-C while the terminal takes no output) restores
-// again in full before the game ends.
+// again in full before the game ends, by the first one's deadline.
 void restore() {
     if (!g_raw) return;
+    bool first = !g_restoring;
+    if (first) {
+        clock_gettime(CLOCK_MONOTONIC, &g_restore_deadline);
+        g_restore_deadline.tv_nsec += kRestoreWaitMs * 1'000'000;
+        g_restore_deadline.tv_sec += g_restore_deadline.tv_nsec / 1'000'000'000;
+        g_restore_deadline.tv_nsec %= 1'000'000'000;
+        g_restoring = 1;
+    }
 #if defined(KIOCSOUND)
     if (g_kiocsound) ioctl(kOutput, KIOCSOUND, 0);
 #endif
-    std::size_t left = sizeof kRestoreBytes - 1;
-    const char* p = kRestoreBytes;
-    while (left > 0) {
-        ssize_t n = write(kOutput, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
+    offer(kRestoreBytes, sizeof kRestoreBytes - 1, g_restore_deadline);
     tcsetattr(kInput, TCSANOW, &g_saved);
     g_raw = 0;
+    if (first) g_restoring = 0;
 }
 
 void uses_console_speaker() { g_kiocsound = 1; }
 
 int signal_fd() { return g_pipe[0]; }
+
+bool termination_pending() { return g_termination != 0; }
+
+int termination_status() { return status_of(g_termination); }
+
+void output_nonblocking(bool on) { fcntl(kOutput, F_SETFL, on ? g_output_flags | O_NONBLOCK : g_output_flags); }
 
 Signals take_signals() {
     Signals got;
@@ -160,7 +233,7 @@ Signals take_signals() {
             else if (sig == SIGCONT)
                 got.resumed = true;
             else if (got.end_with == 0)
-                got.end_with = sig == SIGINT ? kStatusInterrupt : 128 + sig;
+                got.end_with = status_of(sig);
         }
     }
     return got;
@@ -168,7 +241,7 @@ Signals take_signals() {
 
 bool in_game_modes() { return g_raw != 0; }
 
-void reapply_raw_modes() { apply_raw_modes(); }
+void reapply_raw_modes() { apply_raw_modes(); }  // a failure leaves the modes the shell set
 
 bool suspend() {
     restore();
@@ -176,8 +249,7 @@ bool suspend() {
     raise(SIGTSTP);
     route(SIGTSTP, on_routed_signal);
     if (!save_modes()) return false;  // the shell may have changed its settings meanwhile
-    enter_game_modes();
-    return true;
+    return enter_game_modes();
 }
 
 }  // namespace plat::terminal

@@ -10,20 +10,30 @@ namespace plat::terminal {
 inline constexpr int kInput = 0;   // standard input: the terminal's keys
 inline constexpr int kOutput = 1;  // standard output: the terminal's screen
 
-// ---- Start-up, in this order ----
-bool save_modes();        // the terminal's settings as the game found them; false when unreadable
-bool open_signal_pipe();  // false when there is none to be had
+// ---- Start-up, in this order; a step that fails (false, errno saying why) has changed nothing ----
+bool save_modes();        // the terminal's settings (and the output's flags) as the game found them
+bool open_signal_pipe();
 void route_signals();     // the game's handlers for every signal it handles; the restore at exit
-void enter_game_modes();  // raw modes; the caller then sends enter_bytes() to the terminal
+bool enter_game_modes();  // raw modes; the caller then sends enter_bytes() to the terminal
 std::string_view enter_bytes();  // the alternate screen
+// Undoing the steps before a later one that failed.
+void unroute_signals();
+void close_signal_pipe();
 
 // Puts the terminal back as it was: speaker off, colours reset, cursor shown, main screen, saved
-// settings. Async-signal-safe and idempotent; nothing when the game's modes are not in force.
+// settings. Async-signal-safe and idempotent; nothing when the game's modes are not in force. It
+// never blocks: bytes a terminal does not take within half a second are given up.
 void restore();
 void uses_console_speaker();  // from now on the restore silences the PC speaker
 
 // ---- While the game runs ----
 int signal_fd();  // readable when a routed signal has come
+// A termination signal has come and the game has not yet acted on it; the status it asks for.
+bool termination_pending();
+int termination_status();
+// Writes to the output that fail at once (EAGAIN) where they would block, or block again as the
+// game found them.
+void output_nonblocking(bool on);
 struct Signals {
     bool stop = false;     // Ctrl-Z
     bool redraw = false;   // the window changed size

@@ -27,8 +27,9 @@ int Answer(const std::string& text) {
     return written ? 0 : kStatusUsage;
 }
 
-int NoTerminal() {
-    std::fputs("quendar: this game needs a terminal: run it with its input and output on a terminal.\n", stderr);
+// The terminal is missing or cannot be set up: the cause, in one line.
+int NoTerminal(const std::string& why = plat::terminal::kNeedsTerminal) {
+    std::fprintf(stderr, "quendar: %s\n", why.c_str());
     return kStatusUsage;
 }
 
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
     patterns = options.patterns ? 1 : 0;
     plat::terminal::Options start;
     start.silent = options.silent;
-    if (!plat::terminal::start(start)) return NoTerminal();
+    std::string why;
+    if (!plat::terminal::start(start, &why)) return NoTerminal(why);
     QuendarMain();
 }
