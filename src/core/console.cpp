@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr int kEnter = 13;
-constexpr int kLineFeed = 10;
-
 // One step of a cue: a tone of hz (0 = speaker off) held for ms.
 struct CueStep {
     int hz;

@@ -2,6 +2,11 @@
 // cursor shape, the case converters, the message-row blanker, the text fields and the digit reader.
 #pragma once
 
+// The key codes the prompts of every screen take, as the console's key reader delivers them.
+inline constexpr int kBackspace = 8;
+inline constexpr int kLineFeed = 10;  // Ctrl-J or Ctrl-ENTER: taken by no field, echoed by no prompt
+inline constexpr int kEnter = 13;
+
 void Pause();                 // ENTER prompt at (49, 25); waits for ENTER, then cue 1
 void Tune(int whichone);      // cue 0, 1 or 2; any other value does nothing
 void Hold();                  // 1500 ms of silence, then cue 0

@@ -6,13 +6,6 @@
 #include "core/console.h"
 #include "platform/platform.h"
 
-namespace {
-
-constexpr int kEnter = 13;
-constexpr int kBackspace = 8;
-
-}  // namespace
-
 void EditLine(int slength, KeyFilter admits, char* text) {
     if (slength < 1) return;
     int length = slength - 1;

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr int kSpace = 32;
-constexpr int kEnter = 13;
 
 // The columns a value takes when written with "%d".
 int Width(int value) {
