@@ -8,6 +8,7 @@
 #include "board/boardscreen.h"
 #include "board/grid.h"
 #include "core/console.h"
+#include "core/patterns.h"
 #include "core/state.h"
 #include "platform/platform.h"
 #include "store/settings.h"
@@ -209,7 +210,7 @@ void ShowColourLegend() {
     for (int k = 1; k <= nocolours && k <= 3; ++k) {
         plat::set_colour(lightcolour[k]);
         plat::move_cursor(5, 8 + 2 * k);
-        plat::con_printf("%c", kBlock);
+        plat::con_printf("%c", LightGlyph(k));
     }
     plat::set_colour(kLabelColour);
 }
@@ -224,7 +225,7 @@ void ShowBoardTitle(const char* title) {
     plat::con_printf("ACTIVE COLOURS: ");
     for (int k = 1; k <= nocolours; ++k) {
         plat::set_colour(lightcolour[k]);
-        plat::con_printf("%c ", kBlock);
+        plat::con_printf("%c ", LightGlyph(k));
     }
     plat::set_colour(kLabelColour);
 }

@@ -3,6 +3,7 @@
 // with its neighbours, the solved test) and the look of a cell, which the board screen draws through
 // DrawCell as well. The frame and panels around the cells belong to the board screen.
 #include "board/grid.h"
+#include "core/patterns.h"
 #include "platform/platform.h"
 #include "store/settings.h"
 
@@ -108,7 +109,8 @@ void Press(int y, int x, bool spread) {
 void DrawCell(int y, int x, int s) {
     plat::move_cursor(6 * x + 19, 2 * y + 5);
     plat::set_colour(s >= 1 && s <= 3 ? lightcolour[s] : kOffColour);
-    plat::con_printf("%c%c%c", kBlock, board[y][x], kBlock);
+    char glyph = LightGlyph(s);
+    plat::con_printf("%c%c%c", glyph, board[y][x], glyph);
 }
 
 int Check() {

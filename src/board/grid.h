@@ -5,9 +5,6 @@
 
 #include <cstdint>
 
-inline constexpr char kBlock = static_cast<char>(219);  // full block: either side of a cell's label,
-                                                        // and the swatch of a colour beside the board
-
 extern const char board[8][8];     // cell labels A-Z, 0-9 in reading order; the ring holds blanks
 extern signed char status[8][8];   // -1 OFF, 1..nocolours lit, 0 on the ring
 
@@ -24,5 +21,6 @@ void InitBoard();           // ring 0, every cell OFF; draws nothing
 void Update(int y, int x);  // advances one light and redraws it; outside 1..6 does nothing
 void Press(int y, int x, bool spread);  // the cell, then (spread) below, above, right and left
 int Check();                // 1 when all 36 lights are OFF
-// Draws the cell at (y, x) as a light in state s (-1 OFF, 1..3 lit): its label between two blocks.
+// Draws the cell at (y, x) as a light in state s (-1 OFF, 1..3 lit): its label between two glyphs of
+// the state (LightGlyph: full blocks, unless the patterns are on).
 void DrawCell(int y, int x, int s);

@@ -1,6 +1,8 @@
 # The options that change what the player sees and hears, in a real terminal. --silent: the game's
 # sound output is pointed (ALSA_CONFIG_PATH) at a device that records into a file; without the option
 # the title's ENTER cue is recorded, with it no device is opened at all (no file appears).
+# --patterns: with three colours, the wildcat designer sets one light to each state, and the screen's
+# characters alone tell the four states apart; a saved board's colour swatches show the same glyphs.
 source "$(dirname "$0")/lib.sh"
 
 game=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -60,5 +62,42 @@ else
     echo "options: --silent not shown: no sound library here"
 fi
 
+# ---- --patterns ----
 e2e_init "$@"
+starter -p
+printf '9\r\n12\r\n14\r\n3\r\n1\r\n8\r\n5\r\n' > "$E2E_WORK/quendar.cfg"
+e2e_start
+e2e_wait_for "DELUXE QUENDAR"
+e2e_keys Enter
+e2e_wait_for "MAIN MENU"
+e2e_type 4
+e2e_wait_for "Please Enter the filename of your board:"
+e2e_type "looks"
+e2e_keys Enter
+e2e_wait_for "Please Enter the title of your board:"
+e2e_expect_row 7 "                      │ ░A░   ░B░   ░C░   ░D░   ░E░   ░F░ │"
+e2e_type "Looks"
+e2e_keys Enter
+e2e_wait_for "MOVE?"
+e2e_type "abbccc"
+e2e_wait_for "▀C▀"
+# Colour 1 full blocks, colour 2 lower halves, colour 3 upper halves, OFF light shades.
+e2e_expect_row 7 "                      │ █A█   ▄B▄   ▀C▀   ░D░   ░E░   ░F░ │"
+e2e_expect_row 9 "                      │ ░G░   ░H░   ░I░   ░J░   ░K░   ░L░ │"
+e2e_type "."
+e2e_wait_for "Press ENTER to continue . . ."
+e2e_keys Enter
+e2e_wait_for "MAIN MENU"
+e2e_type 5
+e2e_wait_for "Please Enter the filename of the board you wish to load:"
+e2e_type "looks"
+e2e_keys Enter
+e2e_wait_for "Best Score: 100"
+e2e_expect_text "ACTIVE COLOURS: █ ▄ ▀"
+e2e_expect_row 7 "                      │ █A█   ▄B▄   ▀C▀   ░D░   ░E░   ░F░ │"
+e2e_type "."
+e2e_wait_for "This task was obviously beyond your abilities"
+e2e_keys Enter
+e2e_wait_for "MAIN MENU"
+e2e_quit_from_menu
 e2e_pass
