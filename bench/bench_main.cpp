@@ -24,7 +24,7 @@
 #include "curses_term.h"
 #include "ptyio.h"
 #include "session.h"
-#include "vt.h"
+#include "support/vt.h"
 
 namespace {
 

@@ -12,9 +12,11 @@
 #include <thread>
 #include <vector>
 
-#include "vt.h"
+#include "support/vt.h"
 
 namespace bench {
+
+using support::Vt;
 
 using Clock = std::chrono::steady_clock;
 

@@ -1,16 +1,17 @@
-// The renderer's difference output: exact bytes where the sequence is the point, and a small
-// terminal emulator that applies whatever was sent so that every frame can be checked cell by cell
-// against the screen model, over sequences of random frames.
+// The renderer's difference output: exact bytes where the sequence is the point, and the terminal
+// emulator the benchmark uses too, applying whatever was sent, so that every frame can be checked cell
+// by cell against the screen model, over sequences of random frames.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
 #include "platform/render.h"
 #include "platform/screen.h"
+#include "support/vt.h"
 
 namespace {
 
@@ -24,175 +25,72 @@ struct Recorder : plat::Sink {
     std::string last() const { return sends.empty() ? std::string() : sends.back(); }
 };
 
-// An 80 x 25 terminal that understands what the renderer may send, and notes anything that would
-// make a real terminal wrap, scroll or act on a control byte.
-struct Emulator {
-    struct Glyph {
-        char32_t cp = ' ';
-        int fg = 37;
-        bool blink = false;
-        int bg = 49;  // the terminal's own default until something paints it
-        bool operator==(const Glyph&) const = default;
-    };
-    static constexpr int W = 80, H = 25;
-    std::vector<Glyph> cells = std::vector<Glyph>(W * H);
-    int row = 1, col = 1;
-    bool pending_wrap = false;
-    bool cursor_shown = true;
-    int fg = 39, bg = 49;
-    bool blink = false;
+// What the renderer may send, and nothing else: CR, LF and BS, and CSI sequences of digits and ';'
+// for the cursor's place and visibility, erasing, and SGR colours on black with blink. The first
+// thing outside it is described; empty when everything is inside.
+std::string OutsideTheVocabulary(const std::string& bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        unsigned char b = static_cast<unsigned char>(bytes[i]);
+        if (b == 27) {
+            if (i + 1 >= bytes.size() || bytes[i + 1] != '[') return "ESC without [";
+            std::size_t j = i + 2;
+            std::string params;
+            while (j < bytes.size() && (bytes[j] == '?' || bytes[j] == ';' || (bytes[j] >= '0' && bytes[j] <= '9')))
+                params += bytes[j++];
+            if (j >= bytes.size()) return "sequence cut off";
+            char final = bytes[j];
+            if (!params.empty() && params[0] == '?') {
+                if (params != "?25" || (final != 'h' && final != 'l'))
+                    return "unexpected private sequence " + params + final;
+            } else if (final == 'J') {
+                if (params != "2") return "unexpected ED";
+            } else if (final == 'm') {
+                std::size_t start = 0;
+                for (;;) {
+                    std::size_t end = params.find(';', start);
+                    int p = std::atoi(params.substr(start, end - start).c_str());
+                    if (!(p == 0 || p == 5 || p == 25 || (p >= 30 && p <= 37) || (p >= 90 && p <= 97) ||
+                          (p >= 40 && p <= 47)))
+                        return "unexpected SGR " + std::to_string(p);
+                    if (end == std::string::npos) break;
+                    start = end + 1;
+                }
+            } else if (std::string("HABCDKX").find(final) == std::string::npos) {
+                return std::string("unexpected CSI final ") + final;
+            }
+            i = j;
+        } else if ((b < 0x20 && b != '\r' && b != '\n' && b != '\b') || b == 0x7F) {
+            return "control byte " + std::to_string(b) + " reached the terminal";
+        }
+    }
+    return {};
+}
+
+// Feeds the terminal and checks every send against the vocabulary.
+struct Terminal {
+    support::Vt vt;
     std::vector<std::string> faults;
 
-    Glyph& at(int c, int r) { return cells[static_cast<std::size_t>((r - 1) * W + c - 1)]; }
-
-    void erase(int r, int from, int to) {
-        for (int c = from; c <= to; ++c) at(c, r) = Glyph{' ', fg, false, bg};
-    }
-
-    void print(char32_t cp) {
-        if (pending_wrap) faults.push_back("wrapped past the last column");
-        at(col, row) = Glyph{cp, fg, blink, bg};
-        if (col == W)
-            pending_wrap = true;
-        else
-            ++col;
-    }
-
-    void sgr(const std::vector<int>& params) {
-        for (int p : params) {
-            if (p == 0) {
-                fg = 39;
-                bg = 49;
-                blink = false;
-            } else if (p == 5) {
-                blink = true;
-            } else if (p == 25) {
-                blink = false;
-            } else if ((p >= 30 && p <= 37) || (p >= 90 && p <= 97)) {
-                fg = p;
-            } else if (p >= 40 && p <= 47) {
-                bg = p;
-            } else {
-                faults.push_back("unexpected SGR " + std::to_string(p));
-            }
-        }
-    }
-
-    void csi(const std::string& params, char final) {
-        bool priv = !params.empty() && params[0] == '?';
-        std::vector<int> n{0};
-        for (char c : priv ? params.substr(1) : params) {
-            if (c == ';')
-                n.push_back(0);
-            else
-                n.back() = n.back() * 10 + (c - '0');
-        }
-        auto arg = [&](std::size_t i) { return i < n.size() && n[i] > 0 ? n[i] : 1; };
-        pending_wrap = false;
-        if (priv) {
-            if (params == "?25" && final == 'h')
-                cursor_shown = true;
-            else if (params == "?25" && final == 'l')
-                cursor_shown = false;
-            else
-                faults.push_back("unexpected private sequence " + params + final);
-            return;
-        }
-        switch (final) {
-        case 'H': row = std::min(arg(0), H); col = std::min(arg(1), W); break;
-        case 'A': row = std::max(1, row - arg(0)); break;
-        case 'B': row = std::min(H, row + arg(0)); break;
-        case 'C': col = std::min(W, col + arg(0)); break;
-        case 'D': col = std::max(1, col - arg(0)); break;
-        case 'K': erase(row, col, W); break;
-        case 'X': erase(row, col, std::min(W, col + arg(0) - 1)); break;
-        case 'J':
-            if (n[0] != 2) faults.push_back("unexpected ED");
-            for (int r = 1; r <= H; ++r) erase(r, 1, W);
-            break;
-        case 'm': sgr(n); break;
-        default: faults.push_back(std::string("unexpected CSI final ") + final);
-        }
-    }
-
     void feed(const std::string& bytes) {
-        for (std::size_t i = 0; i < bytes.size();) {
-            unsigned char b = static_cast<unsigned char>(bytes[i]);
-            if (b == 27) {
-                if (i + 1 >= bytes.size() || bytes[i + 1] != '[') {
-                    faults.push_back("ESC without [");
-                    return;
-                }
-                std::size_t j = i + 2;
-                std::string params;
-                while (j < bytes.size() && (bytes[j] == '?' || bytes[j] == ';' || (bytes[j] >= '0' && bytes[j] <= '9')))
-                    params += bytes[j++];
-                if (j >= bytes.size()) {
-                    faults.push_back("sequence cut off");
-                    return;
-                }
-                csi(params, bytes[j]);
-                i = j + 1;
-            } else if (b == '\r') {
-                col = 1;
-                pending_wrap = false;
-                ++i;
-            } else if (b == '\n') {
-                if (row == H) faults.push_back("scrolled");
-                row = std::min(H, row + 1);
-                pending_wrap = false;
-                ++i;
-            } else if (b == '\b') {
-                col = std::max(1, col - 1);
-                pending_wrap = false;
-                ++i;
-            } else if (b < 0x20 || b == 0x7F) {
-                faults.push_back("control byte " + std::to_string(b) + " reached the terminal");
-                ++i;
-            } else {
-                char32_t cp;
-                int length;
-                if (b < 0x80) {
-                    cp = b;
-                    length = 1;
-                } else if (b < 0xE0) {
-                    cp = b & 0x1F;
-                    length = 2;
-                } else {
-                    cp = b & 0x0F;
-                    length = 3;
-                }
-                for (int k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
-                print(cp);
-                i += static_cast<std::size_t>(length);
-            }
-        }
+        std::string outside = OutsideTheVocabulary(bytes);
+        if (!outside.empty()) faults.push_back(outside);
+        vt.feed(bytes);
     }
 
     // Every cell shows what the screen model holds: its glyph in its colour on black; blanks black.
+    // Nothing was sent outside the vocabulary, and the terminal never had to wrap or scroll.
     void expect_shows(const Screen& screen, const std::string& when) {
         EXPECT_TRUE(faults.empty()) << when << ": " << (faults.empty() ? "" : faults.front());
-        int wrong = 0;
-        for (int r = 1; r <= H; ++r)
-            for (int c = 1; c <= W; ++c) {
-                const Cell& cell = screen.at(c, r);
-                const Glyph& g = at(c, r);
-                bool blank = cell.ch == ' ' || cell.ch == 0 || cell.ch == 255;
-                bool ok = g.bg == 40 &&
-                          (blank ? (g.cp == ' ' || g.cp == 0xA0)
-                                 : g.cp == plat::cp437::to_unicode(cell.ch) &&
-                                       g.fg == plat::ansi_foreground(cell.attr & 15) &&
-                                       g.blink == ((cell.attr & 128) != 0));
-                if (!ok && ++wrong <= 3)
-                    ADD_FAILURE() << when << ": cell (" << c << ", " << r << ") code " << int(cell.ch) << " attr "
-                                  << int(cell.attr) << " shows U+" << std::hex << uint32_t(g.cp) << std::dec
-                                  << " fg " << g.fg << " bg " << g.bg << " blink " << g.blink;
-            }
-        EXPECT_EQ(cursor_shown, screen.cursor_visible()) << when;
-        if (screen.cursor_visible()) {
-            EXPECT_EQ(row, screen.cursor_row()) << when;
-            EXPECT_EQ(col, screen.cursor_col()) << when;
-        }
+        EXPECT_EQ(vt.wraps(), 0) << when << ": wrapped past the last column";
+        EXPECT_EQ(vt.scrolls(), 0) << when << ": scrolled";
+        EXPECT_EQ(vt.unknown_sequences(), 0) << when;
+        std::string why;
+        EXPECT_TRUE(vt.shows(screen, true, &why)) << when << ": " << why;
+        int unpainted = 0;
+        for (int r = 1; r <= plat::kRows; ++r)
+            for (int c = 1; c <= plat::kColumns; ++c)
+                if (vt.at(c, r).bg != 0 && ++unpainted <= 3)
+                    ADD_FAILURE() << when << ": cell (" << c << ", " << r << ") background " << vt.at(c, r).bg;
     }
 };
 
@@ -201,7 +99,7 @@ struct Fixture {
     Screen screen;
     Recorder sink;
     Renderer renderer{sink};
-    Emulator terminal;
+    Terminal terminal;
 
     Fixture() {
         screen.show_cursor(false);
@@ -310,7 +208,7 @@ TEST(Renderer, ForgetRedrawsEverything) {
     f.renderer.forget();
     std::string out = f.flush();
     EXPECT_EQ(out, "\x1b[?25l\x1b[0;40;37m\x1b[H\x1b[2J\x1b[5;5H\x1b[91mDELUXE\x1b[20;5H\x1b[37mline");
-    Emulator fresh;  // a terminal holding anything at all shows the frame after a forgotten flush
+    Terminal fresh;  // a terminal holding anything at all shows the frame after a forgotten flush
     fresh.feed(out);
     fresh.expect_shows(f.screen, "after forget");
 }
@@ -403,7 +301,7 @@ TEST(Renderer, RandomFramesArriveWhole) {
         f.screen.show_cursor(pick(2) == 0);
         if (pick(25) == 0) {
             f.renderer.forget();
-            f.terminal = Emulator{};
+            f.terminal = Terminal{};
         }
         f.flush();
         f.terminal.expect_shows(f.screen, "frame " + std::to_string(frame));

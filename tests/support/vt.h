@@ -1,6 +1,7 @@
-// A small terminal emulator for the benchmark: applies the ECMA-48 / xterm output of our renderer,
-// of curses, and of the real game to an 80 x 25 grid of glyphs and colours, so that a run can tell
-// when a screen has arrived and a test can tell that two byte streams draw the same screens.
+// A small terminal emulator for the render tests and the benchmark: applies the ECMA-48 / xterm output
+// of our renderer, of curses, and of the real game to an 80 x 25 grid of glyphs and colours, so that a
+// run can tell when a screen has arrived and a test can tell that a byte stream draws the screens it
+// should, without leaning on a wrap or a scroll of the terminal's own.
 #pragma once
 
 #include <array>
@@ -9,17 +10,15 @@
 
 #include "platform/screen.h"
 
-namespace bench {
+namespace support {
 
 class Vt {
 public:
-    static constexpr int kCols = 80;
-    static constexpr int kRows = 25;
-
     struct Cell {
         char32_t ch = U' ';
         int fg = -1;  // PC colour 0-15; -1 the terminal's default
         bool blink = false;
+        int bg = -1;  // PC colour 0-15; -1 the terminal's default, until something paints the cell
     };
 
     Vt() { reset(); }
@@ -32,6 +31,11 @@ public:
     bool cursor_visible() const { return cursor_visible_; }
     std::string row_text(int row) const;  // ASCII of a row, '?' for any other glyph
     int unknown_sequences() const { return unknown_; }
+    // Text written with the cursor waiting past the last column, which the terminal wraps onto the
+    // next row; and line feeds (a wrap's among them) at the bottom of the scrolling region, which
+    // scroll it. A renderer that places every cell itself causes neither.
+    int wraps() const { return wraps_; }
+    int scrolls() const { return scrolls_; }
 
     // True when every cell looks as the screen model's cell does (a blank matches any blank), and,
     // with cursor set, when the cursor's visibility and (if visible) place match too. The first
@@ -48,19 +52,22 @@ private:
     void erase(int row, int from, int to);
     int param(std::size_t i, int fallback) const;
 
-    std::array<std::array<Cell, kCols>, kRows> cells_{};
+    std::array<std::array<Cell, plat::kColumns>, plat::kRows> cells_{};
     int col_ = 1;
     int row_ = 1;
     bool pending_wrap_ = false;
     bool cursor_visible_ = true;
     int fg_ = -1;
     bool blink_ = false;
+    int bg_ = -1;
     int top_ = 1;
-    int bottom_ = kRows;
+    int bottom_ = plat::kRows;
     int saved_col_ = 1;
     int saved_row_ = 1;
     char32_t last_ = U' ';
     int unknown_ = 0;
+    int wraps_ = 0;
+    int scrolls_ = 0;
 
     // Parser state.
     enum class State { Ground, Escape, EscapeSkip, Csi, Osc, OscEscape } state_ = State::Ground;
@@ -69,4 +76,4 @@ private:
     int utf8_left_ = 0;
 };
 
-}  // namespace bench
+}  // namespace support

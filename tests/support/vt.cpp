@@ -1,7 +1,8 @@
-// The benchmark's terminal emulator: cursor movement, erasing, inserting and deleting, scrolling
-// regions, SGR colours and blink, the cursor's visibility, UTF-8 text with the deferred wrap of the
-// last column. Anything else is counted as unknown so that a test can insist on none.
-#include "vt.h"
+// The terminal emulator: cursor movement, erasing (in the current background, as xterm does),
+// inserting and deleting, scrolling regions, SGR colours, backgrounds and blink, the cursor's
+// visibility, UTF-8 text with the deferred wrap of the last column. Anything else is counted as
+// unknown so that a test can insist on none.
+#include "support/vt.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,7 +10,7 @@
 
 #include "platform/cp437.h"
 
-namespace bench {
+namespace support {
 
 namespace {
 
@@ -27,8 +28,9 @@ void Vt::reset() {
     cursor_visible_ = true;
     fg_ = -1;
     blink_ = false;
+    bg_ = -1;
     top_ = 1;
-    bottom_ = kRows;
+    bottom_ = plat::kRows;
     state_ = State::Ground;
     params_.clear();
     utf8_left_ = 0;
@@ -56,7 +58,7 @@ int Vt::param(std::size_t i, int fallback) const {
 }
 
 void Vt::erase(int row, int from, int to) {
-    for (int c = std::max(from, 1); c <= std::min(to, kCols); ++c) cells_[row - 1][c - 1] = Cell{};
+    for (int c = std::max(from, 1); c <= std::min(to, plat::kColumns); ++c) cells_[row - 1][c - 1] = Cell{U' ', -1, false, bg_};
 }
 
 void Vt::scroll_up(int top, int bottom, int n) {
@@ -74,21 +76,23 @@ void Vt::scroll_down(int top, int bottom, int n) {
 }
 
 void Vt::line_feed() {
-    if (row_ == bottom_)
+    if (row_ == bottom_) {
         scroll_up(top_, bottom_, 1);
-    else if (row_ < kRows)
+        ++scrolls_;
+    } else if (row_ < plat::kRows)
         ++row_;
 }
 
 void Vt::put(char32_t ch) {
     if (pending_wrap_) {
+        ++wraps_;
         col_ = 1;
         line_feed();
         pending_wrap_ = false;
     }
-    cells_[row_ - 1][col_ - 1] = Cell{ch, fg_, blink_};
+    cells_[row_ - 1][col_ - 1] = Cell{ch, fg_, blink_, bg_};
     last_ = ch;
-    if (col_ == kCols)
+    if (col_ == plat::kColumns)
         pending_wrap_ = true;
     else
         ++col_;
@@ -109,6 +113,7 @@ void Vt::sgr() {
         if (p == 0) {
             fg_ = -1;
             blink_ = false;
+            bg_ = -1;
         } else if (p == 5) {
             blink_ = true;
         } else if (p == 25) {
@@ -123,11 +128,18 @@ void Vt::sgr() {
             int n = ps[i + 2];
             fg_ = n < 8 ? kPcOfAnsi[n] : n < 16 ? kPcOfAnsi[n - 8] + 8 : -1;
             i += 2;
+        } else if (p >= 40 && p <= 47) {
+            bg_ = kPcOfAnsi[p - 40];
+        } else if (p >= 100 && p <= 107) {
+            bg_ = kPcOfAnsi[p - 100] + 8;
+        } else if (p == 49) {
+            bg_ = -1;
         } else if (p == 48 && i + 2 < ps.size() && ps[i + 1] == 5) {
+            int n = ps[i + 2];
+            bg_ = n < 8 ? kPcOfAnsi[n] : n < 16 ? kPcOfAnsi[n - 8] + 8 : -1;
             i += 2;
-        } else if ((p >= 40 && p <= 47) || p == 49 || (p >= 100 && p <= 107) || p == 22 || p == 27 || p == 24 ||
-                   p == 23 || p == 28 || p == 29) {
-            // backgrounds and attributes that do not change how a cell is compared here
+        } else if (p == 22 || p == 27 || p == 24 || p == 23 || p == 28 || p == 29) {
+            // attributes that do not change how a cell is compared here
         } else {
             ++unknown_;
         }
@@ -157,9 +169,10 @@ void Vt::csi(char final) {
     if (other) {
         if (final == 'p') {  // soft reset
             top_ = 1;
-            bottom_ = kRows;
+            bottom_ = plat::kRows;
             fg_ = -1;
             blink_ = false;
+            bg_ = -1;
             cursor_visible_ = true;
         } else {
             ++unknown_;
@@ -169,47 +182,47 @@ void Vt::csi(char final) {
     switch (final) {
     case 'H':
     case 'f':
-        row_ = std::clamp(param(0, 1), 1, kRows);
-        col_ = std::clamp(param(1, 1), 1, kCols);
+        row_ = std::clamp(param(0, 1), 1, plat::kRows);
+        col_ = std::clamp(param(1, 1), 1, plat::kColumns);
         break;
     case 'A': row_ = std::max(row_ - n, row_ >= top_ ? top_ : 1); break;
-    case 'B': row_ = std::min(row_ + n, row_ <= bottom_ ? bottom_ : kRows); break;
-    case 'C': col_ = std::min(col_ + n, kCols); break;
+    case 'B': row_ = std::min(row_ + n, row_ <= bottom_ ? bottom_ : plat::kRows); break;
+    case 'C': col_ = std::min(col_ + n, plat::kColumns); break;
     case 'D': col_ = std::max(col_ - n, 1); break;
-    case 'E': row_ = std::min(row_ + n, kRows); col_ = 1; break;
+    case 'E': row_ = std::min(row_ + n, plat::kRows); col_ = 1; break;
     case 'F': row_ = std::max(row_ - n, 1); col_ = 1; break;
     case 'G':
-    case '`': col_ = std::clamp(param(0, 1), 1, kCols); break;
-    case 'd': row_ = std::clamp(param(0, 1), 1, kRows); break;
+    case '`': col_ = std::clamp(param(0, 1), 1, plat::kColumns); break;
+    case 'd': row_ = std::clamp(param(0, 1), 1, plat::kRows); break;
     case 'J': {
         int what = param(0, 0);
         if (what == 0) {
-            erase(row_, col_, kCols);
-            for (int r = row_ + 1; r <= kRows; ++r) erase(r, 1, kCols);
+            erase(row_, col_, plat::kColumns);
+            for (int r = row_ + 1; r <= plat::kRows; ++r) erase(r, 1, plat::kColumns);
         } else if (what == 1) {
-            for (int r = 1; r < row_; ++r) erase(r, 1, kCols);
+            for (int r = 1; r < row_; ++r) erase(r, 1, plat::kColumns);
             erase(row_, 1, col_);
         } else {
-            for (int r = 1; r <= kRows; ++r) erase(r, 1, kCols);
+            for (int r = 1; r <= plat::kRows; ++r) erase(r, 1, plat::kColumns);
         }
         break;
     }
     case 'K': {
         int what = param(0, 0);
-        if (what == 0) erase(row_, col_, kCols);
+        if (what == 0) erase(row_, col_, plat::kColumns);
         else if (what == 1) erase(row_, 1, col_);
-        else erase(row_, 1, kCols);
+        else erase(row_, 1, plat::kColumns);
         break;
     }
     case 'X': erase(row_, col_, col_ + n - 1); break;
     case '@': {
         auto& row = cells_[row_ - 1];
-        for (int c = kCols; c >= col_; --c) row[c - 1] = c - n >= col_ ? row[c - n - 1] : Cell{};
+        for (int c = plat::kColumns; c >= col_; --c) row[c - 1] = c - n >= col_ ? row[c - n - 1] : Cell{};
         break;
     }
     case 'P': {
         auto& row = cells_[row_ - 1];
-        for (int c = col_; c <= kCols; ++c) row[c - 1] = c + n <= kCols ? row[c + n - 1] : Cell{};
+        for (int c = col_; c <= plat::kColumns; ++c) row[c - 1] = c + n <= plat::kColumns ? row[c + n - 1] : Cell{};
         break;
     }
     case 'L':
@@ -223,11 +236,11 @@ void Vt::csi(char final) {
     case 'S': scroll_up(top_, bottom_, n); break;
     case 'T': scroll_down(top_, bottom_, n); break;
     case 'r':
-        top_ = std::clamp(param(0, 1), 1, kRows);
-        bottom_ = std::clamp(param(1, kRows), 1, kRows);
+        top_ = std::clamp(param(0, 1), 1, plat::kRows);
+        bottom_ = std::clamp(param(1, plat::kRows), 1, plat::kRows);
         if (top_ >= bottom_) {
             top_ = 1;
-            bottom_ = kRows;
+            bottom_ = plat::kRows;
         }
         row_ = col_ = 1;
         break;
@@ -279,7 +292,7 @@ void Vt::feed(std::string_view bytes) {
                 if (col_ > 1) --col_;
                 pending_wrap_ = false;
             } else if (b == '\t') {
-                col_ = std::min((col_ - 1) / 8 * 8 + 9, kCols);
+                col_ = std::min((col_ - 1) / 8 * 8 + 9, plat::kColumns);
             } else if (b == 0x07 || b == 0x0E || b == 0x0F || b == 0) {
             } else if (b < 0x20 || b == 0x7F) {
                 ++unknown_;
@@ -347,8 +360,8 @@ void Vt::feed(std::string_view bytes) {
 }
 
 bool Vt::shows(const plat::Screen& screen, bool cursor, std::string* why) const {
-    for (int r = 1; r <= kRows; ++r) {
-        for (int c = 1; c <= kCols; ++c) {
+    for (int r = 1; r <= plat::kRows; ++r) {
+        for (int c = 1; c <= plat::kColumns; ++c) {
             const plat::Cell& want = screen.at(c, r);
             const Cell& have = at(c, r);
             char32_t glyph = plat::cp437::to_unicode(want.ch);
@@ -381,4 +394,4 @@ bool Vt::shows(const plat::Screen& screen, bool cursor, std::string* why) const 
     return true;
 }
 
-}  // namespace bench
+}  // namespace support
