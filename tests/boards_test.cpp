@@ -13,7 +13,7 @@
 #include "board_fixture.h"
 #include "modes/designer.h"
 #include "modes/savedboard.h"
-#include "platform/files.h"
+#include "platform/faults.h"
 
 namespace {
 

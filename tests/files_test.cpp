@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/files.h"
+#include "platform/faults.h"
 #include "platform/platform.h"
 #include "support/harness.h"
 

@@ -13,7 +13,7 @@
 #include "board/scramble.h"
 #include "core/state.h"
 #include "modes/normal.h"
-#include "platform/files.h"
+#include "platform/faults.h"
 #include "platform/platform.h"
 #include "store/scores.h"
 #include "store/settings.h"

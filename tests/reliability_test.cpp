@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/faults.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "shell/menu.h"
@@ -135,31 +136,55 @@ struct Fault {
     std::function<bool(const Target&)> applies;  // the fault can meet this target's save
     std::function<void(const Target&)> arm;      // after the fixtures are written
     bool refuses_open = false;                   // an in-place update cannot even open the file
-    bool harmless_in_place = false;              // an in-place update has no such step: it succeeds
+    std::function<bool(const Target&)> saves = nullptr;  // the save gets round the fault (null: never)
 };
+
+// A full disk with room bytes left takes a replaced file's new contents in place when they fit in
+// the bytes the old file gives up and that room. An update in place only ever grows its file.
+bool FitsInPlace(const Target& t, long room) {
+    return !t.in_place && t.old && static_cast<long>(t.saved.size()) <= static_cast<long>(t.old->size()) + room;
+}
+
+void ProtectFolder() { chmod(".", 0555); }
 
 std::vector<Fault> Faults() {
     auto always = [](const Target&) { return true; };
     std::vector<Fault> faults;
-    // k bytes of the save reach the file, then writing fails; k from none to all but the last.
-    const char* when[] = {"before the first byte", "after 1 byte", "halfway", "before the last byte"};
-    for (int step = 0; step < 4; ++step) {
-        faults.push_back({std::string("write fails ") + when[step], always,
-                          [step](const Target& t) {
-                              long k = step == 0 ? 0 : step == 1 ? 1 : step == 2 ? t.written / 2 : t.written - 1;
-                              plat::file_faults().fail_write_after = k;
+    // Each fault of writing, both when the save goes through a temporary and when it rewrites the
+    // file in place because its folder is write-protected (the old bytes are then put back).
+    for (bool protect : {false, true}) {
+        std::string where = protect ? ", rewriting in place in a write-protected folder" : "";
+        // k bytes of the save reach the file, then writing fails; k from none to all but the last.
+        const char* when[] = {"before the first byte", "after 1 byte", "halfway", "before the last byte"};
+        for (int step = 0; step < 4; ++step) {
+            faults.push_back({std::string("write fails ") + when[step] + where, always,
+                              [step, protect](const Target& t) {
+                                  long k = step == 0 ? 0 : step == 1 ? 1 : step == 2 ? t.written / 2 : t.written - 1;
+                                  plat::file_faults().fail_write_after = k;
+                                  if (protect) ProtectFolder();
+                              }});
+        }
+        faults.push_back({"flush to disk fails" + where, always, [protect](const Target&) {
+                              plat::file_faults().fail_sync = true;
+                              if (protect) ProtectFolder();
                           }});
     }
-    faults.push_back({"disk full", always, [](const Target&) { plat::file_faults().disk_free = 0; }});
+    faults.push_back({"disk full", always, [](const Target&) { plat::file_faults().disk_free = 0; }, false,
+                      [](const Target& t) { return FitsInPlace(t, 0); }});
     faults.push_back({"disk fills up during the save", always,
-                      [](const Target& t) { plat::file_faults().disk_free = t.written / 3; }});
+                      [](const Target& t) { plat::file_faults().disk_free = t.written / 3; }, false,
+                      [](const Target& t) { return FitsInPlace(t, t.written / 3); }});
     faults.push_back({"file cannot be created", always, [](const Target&) { plat::file_faults().fail_create = true; },
                       true});
+    faults.push_back({"no temporary file can be made", always,
+                      [](const Target&) { plat::file_faults().fail_temporary = true; }, false,
+                      [](const Target& t) { return t.old.has_value(); }});
+    faults.push_back({"folder is write-protected", always, [](const Target&) { ProtectFolder(); }, false,
+                      [](const Target& t) { return t.old.has_value(); }});
     faults.push_back({"read-only file", [](const Target& t) { return t.old.has_value(); },
                       [](const Target& t) { chmod(t.file, 0444); }, true});
     faults.push_back({"rename fails", always, [](const Target&) { plat::file_faults().fail_rename = true; }, false,
-                      true});
-    faults.push_back({"flush to disk fails", always, [](const Target&) { plat::file_faults().fail_sync = true; }});
+                      [](const Target& t) { return t.in_place; }});
     return faults;
 }
 
@@ -199,6 +224,7 @@ Outcome Session(const Target& t, const Fault* fault) {
     o.files = entries();
     o.expected_files = fixtures;
     plat::file_faults() = {};
+    chmod(".", 0755);
     chmod(t.file, 0644);
     return o;
 }
@@ -228,8 +254,12 @@ TEST(Reliability, AFailedSaveKeepsTheOldFileAndTheGameGoesOn) {
             Outcome o = Session(t, &f);
             EXPECT_EQ(o.ran.how, headless::Ended::Exited) << "the session did not reach the farewell";
             EXPECT_EQ(o.ran.status, 1);
-            if (t.in_place && f.harmless_in_place) {
-                EXPECT_EQ(o.after, t.saved);  // no rename in an update in place: the record is saved
+            if (f.saves && f.saves(t)) {
+                EXPECT_EQ(o.after, t.saved);
+                std::set<std::string> want = o.expected_files;
+                want.insert(t.file);
+                EXPECT_EQ(o.files, want) << "a temporary file was left behind";
+                EXPECT_FALSE(o.told) << "a failure was reported for a save that worked";
                 continue;
             }
             if (t.old) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/state.h"
-#include "platform/files.h"
+#include "platform/faults.h"
 #include "platform/platform.h"
 #include "store/scores.h"
 #include "store/settings.h"

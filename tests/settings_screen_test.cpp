@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/console.h"
-#include "platform/files.h"
+#include "platform/faults.h"
 #include "store/settings.h"
 #include "store/settings_screen.h"
 #include "support/harness.h"

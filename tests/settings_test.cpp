@@ -7,7 +7,7 @@
 
 #include "core/state.h"
 #include "modes/normal.h"
-#include "platform/files.h"
+#include "platform/faults.h"
 #include "store/settings.h"
 #include "support/harness.h"
 

@@ -1,20 +1,35 @@
-// The file layer's test-facing side: faults a test can inject into every file the game writes, and
-// the release of handles a test run left open. Game code never includes this.
+// The file layer's side for back ends and tests: the one hook through which a test stands in for a
+// disk that refuses a step of saving, and the release of handles a run left open. Game code never
+// includes this.
 #pragma once
+
+#include <cstddef>
+#include <string>
 
 namespace plat {
 
-struct FileFaults {
-    bool fail_create = false;       // "w" and "r+" opens fail as in a write-protected directory
-    long fail_write_after = -1;     // writes fail once this many bytes have gone out (-1: never)
-    bool fail_rename = false;       // the final rename of a replaced file fails
-    bool fail_sync = false;         // flushing to the disk fails
-    long disk_free = -1;            // bytes the disk can still take (-1: no limit). Writing over bytes a
-                                    // file already has costs nothing; growing a file takes from this, and
-                                    // a write that finds it spent stops short, as on a full disk
+// Every step of writing a file that a real disk can refuse, asked of the hook before the file layer
+// takes it. Each answer is 0 to let the step go on to the system (whose own result then counts) or the
+// errno the step fails with. With no hook installed every step goes on.
+class FileHook {
+public:
+    enum class Open {
+        Temporary,  // a new temporary file beside the file being saved
+        Rewrite,    // the saved file itself, to rewrite it in place
+        Update,     // a file opened with "r+"
+    };
+
+    virtual ~FileHook() = default;
+    virtual int open(Open how, const std::string& path) = 0;
+    // count bytes about to be written at offset into a file now size bytes long; the hook may lower
+    // count to the bytes that reach the file before the failure it answers.
+    virtual int write(long offset, std::size_t* count, long size) = 0;
+    virtual void resized(long from, long to) = 0;  // a file was cut or put back to a length, or removed
+    virtual int sync() = 0;                        // the flush of a file's bytes to the disk
+    virtual int rename() = 0;                      // a temporary taking the saved file's place
 };
 
-FileFaults& file_faults();
+void install_file_hook(FileHook* hook);  // null: none
 void close_all_files();  // releases every handle still open, keeping nothing half-written
 
 }  // namespace plat

@@ -59,6 +59,11 @@ void Screen::stdout_put(std::uint8_t ch) {
     }
 }
 
+void Screen::stdout_glyph(std::uint8_t ch) {
+    cells_[row_ - 1][col_ - 1].ch = ch;
+    advance();
+}
+
 void Screen::console_write(std::string_view text) {
     for (char c : text) console_put(static_cast<std::uint8_t>(c));
 }

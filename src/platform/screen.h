@@ -30,6 +30,7 @@ public:
 
     void console_put(std::uint8_t ch);   // console output of one character
     void stdout_put(std::uint8_t ch);    // standard output of one character
+    void stdout_glyph(std::uint8_t ch);  // the same, drawn as its glyph even when it is a CR, LF or BS
     void console_write(std::string_view text);
     void stdout_write(std::string_view text);
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/faults.h"
 #include "platform/files.h"
 
 namespace support {
