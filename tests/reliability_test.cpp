@@ -6,10 +6,12 @@
 // farewell.
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <set>
@@ -198,8 +200,9 @@ struct Outcome {
     std::set<std::string> expected_files;
 };
 
-// One session against one target, with an optional fault armed before the title screen.
-Outcome Session(const Target& t, const Fault* fault) {
+// One session against one target, with an optional fault armed before the title screen, and an
+// optional look at the folder after it.
+Outcome Session(const Target& t, const Fault* fault, const std::function<void()>& inspect = nullptr) {
     support::Harness dir;
     std::set<std::string> fixtures;
     if (t.settings != nullptr) {
@@ -223,6 +226,7 @@ Outcome Session(const Target& t, const Fault* fault) {
     o.after = read_file(t.file);
     o.files = entries();
     o.expected_files = fixtures;
+    if (inspect) inspect();
     plat::file_faults() = {};
     chmod(".", 0755);
     chmod(t.file, 0644);
@@ -272,6 +276,117 @@ TEST(Reliability, AFailedSaveKeepsTheOldFileAndTheGameGoesOn) {
                 EXPECT_TRUE(o.told) << "the player was not told";
             }
         }
+    }
+}
+
+// Every save keeps what the old file carried besides its bytes: its mode, its symbolic link (the
+// link's target gets the new contents) and its other hard links.
+TEST(Reliability, EverySaveKeepsTheFilesModeLinkAndOtherNames) {
+    struct Keeping {
+        const char* what;
+        bool needs_old;
+        bool shared;  // the file has a name in the folder "shared" too
+        void (*arm)(const Target& t);
+        void (*check)(const Target& t);
+    };
+    const Keeping keepings[] = {
+        {"mode 0600", true, false, [](const Target& t) { chmod(t.file, 0600); },
+         [](const Target& t) {
+             struct stat info {};
+             ASSERT_EQ(stat(t.file, &info), 0);
+             EXPECT_EQ(info.st_mode & 07777, 0600u);
+         }},
+        {"a symbolic link to a shared folder", false, true,
+         [](const Target& t) {
+             mkdir("shared", 0755);
+             if (t.old) rename(t.file, (std::string("shared/") + t.file).c_str());
+             symlink((std::string("shared/") + t.file).c_str(), t.file);
+         },
+         [](const Target& t) {
+             struct stat info {};
+             ASSERT_EQ(lstat(t.file, &info), 0);
+             EXPECT_TRUE(S_ISLNK(info.st_mode));
+             EXPECT_EQ(read_file(std::string("shared/") + t.file), t.saved);
+         }},
+        {"a second hard link", true, true,
+         [](const Target& t) {
+             mkdir("shared", 0755);
+             link(t.file, (std::string("shared/") + t.file).c_str());
+         },
+         [](const Target& t) { EXPECT_EQ(read_file(std::string("shared/") + t.file), t.saved); }},
+    };
+    for (const Target& t : Targets()) {
+        for (const Keeping& k : keepings) {
+            if (k.needs_old && !t.old) continue;
+            SCOPED_TRACE(std::string(t.what) + ", " + k.what);
+            Fault setup{k.what, nullptr, k.arm};
+            Outcome o = Session(t, &setup, [&] {
+                k.check(t);
+                if (!k.shared) return;
+                std::set<std::string> left;
+                for (const auto& entry : std::filesystem::directory_iterator("shared"))
+                    left.insert(entry.path().filename());
+                EXPECT_EQ(left, std::set<std::string>{t.file}) << "a temporary was left beside the shared file";
+            });
+            EXPECT_EQ(o.ran.how, headless::Ended::Exited);
+            EXPECT_EQ(o.after, t.saved);
+            EXPECT_FALSE(o.told) << "a failure was reported for a save that worked";
+            std::set<std::string> want = o.expected_files;
+            want.insert(t.file);
+            if (k.shared) want.insert("shared");
+            EXPECT_EQ(o.files, want);
+        }
+    }
+}
+
+// A named pipe under a game file's name holds no screen: each goes on at once as it does for a
+// missing or unwritable file, and the pipe stays as it was.
+TEST(Reliability, APipeUnderAGameFileNameNeverHoldsTheGame) {
+    struct Case {
+        const char* what;
+        const char* file;
+        const char* settings;  // the quendar.cfg beside it (null: none)
+        std::string keys;      // the whole session, title to farewell
+        const char* told;      // what the player reads then (null: nothing)
+    };
+    const Case cases[] = {
+        {"quendar.cfg at start-up", "quendar.cfg", nullptr, "\r0\r", nullptr},
+        {"quendar.cfg from the settings screen", "quendar.cfg", nullptr, "\r8 \r\r\r\r\r\r\r\r0\r",
+         "The settings could not be saved to quendar.cfg; they hold until you quit."},
+        {"rules.txt at menu choice 6", "rules.txt", kDefaultSettings, "\r6\r0\r",
+         "The instructions file cannot be found.  Check installation."},
+        {"the table at the top-ten screen", "highsco1.sav", kDefaultSettings, "\r7\r0\r", nullptr},
+        {"the table of three colours", "highsco3.sav", kThreeColours, "\r7\r0\r", nullptr},
+        {"the table at game over", "highsco1.sav", kDefaultSettings, "\r1.Zed\r\r0\r",
+         "The top ten list could not be saved . . ."},
+        {"a board to play", "cross.brd", kDefaultSettings, "\r5cross\rn\r0\r",
+         "That is not a valid filename.  Try Again? (y/n)"},
+        {"a board to design", "cross.brd", kDefaultSettings, "\r3cross\rCross\ra0a.\r0\r",
+         "The board was NOT saved: cross.brd could not be written."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        support::Harness dir;
+        std::set<std::string> fixtures = {c.file};
+        if (c.settings != nullptr) {
+            write_file("quendar.cfg", c.settings);
+            fixtures.insert("quendar.cfg");
+        }
+        ASSERT_EQ(mkfifo(c.file, 0666), 0);
+        dir.keys(c.keys);
+        Witness w(dir);
+        alarm(20);  // a screen that waits on the pipe ends the test program here
+        headless::RunResult ran = dir.run([] { QuendarMain(); });
+        alarm(0);
+        EXPECT_EQ(ran.how, headless::Ended::Exited) << "the session did not reach the farewell";
+        EXPECT_EQ(ran.status, 1);
+        if (c.told != nullptr) {
+            EXPECT_TRUE(w.saw(c.told)) << "the player was not told";
+        }
+        struct stat info {};
+        ASSERT_EQ(lstat(c.file, &info), 0);
+        EXPECT_TRUE(S_ISFIFO(info.st_mode));
+        EXPECT_EQ(entries(), fixtures);
     }
 }
 

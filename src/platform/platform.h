@@ -44,9 +44,11 @@ std::int64_t clock_seconds();  // the current time in whole seconds (64 bits: pa
 
 // ---- Text files with line-end translation ("\n" is CR LF on disk; CR LF or LF read as "\n") ----
 struct File;
-// Modes: "r" read; "w" create or replace (the old file stays whole until close succeeds);
-// "r+" read and update an existing file in place; "rz" read for the viewer (every CR dropped, Ctrl-Z
-// ends the file). Names match an existing file whatever their case. Null when it cannot be opened.
+// Modes: "r" read; "w" create or replace (the old file stays whole until close succeeds, and keeps
+// its mode, owner, links and other names); "r+" read and update an existing file in place, each
+// file_puts or file_printf reaching the file as one write; "rz" read for the viewer (every CR
+// dropped, Ctrl-Z ends the file). Names match an existing file whatever their case. Null when it
+// cannot be opened, and for anything that is not a regular file (never waiting on a pipe or device).
 File* file_open(const char* name, const char* mode);
 // As fgets: at most size-1 characters, stops after a line end and keeps it; null when nothing was read.
 char* file_gets(char* buffer, int size, File* file);
