@@ -1,6 +1,8 @@
 // Making a puzzle: the random scramble and its record (depth, slots, the one-colour repeat rule,
 // several applications with more colours, seeding from the clock's seconds, deep scrambles that
 // outgrow forty slots), keys discarded after the call, and the replay of a press list from a file.
+#include <algorithm>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -74,6 +76,43 @@ TEST_F(ScrambleTest, SameSecondAndDepthGiveTheSameScrambleAndAnotherSecondAnothe
     EXPECT_EQ(records[0], records[1]);
     EXPECT_EQ(grids[0], grids[1]);
     EXPECT_NE(records[0], records[2]);
+}
+
+// Scrambles dealt in consecutive seconds (a level dealt again after a lost life, say) are unrelated:
+// neither the step from one second's first press to the next second's, nor the presses in the same
+// slot of the two records, follow any pattern. Unrelated presses meet any one such relation in about
+// 1 of 36 pairs (2.8%); a clock fed to the generator as it is gives one step in about 91% of them.
+TEST_F(ScrambleTest, ConsecutiveSecondsGiveUnrelatedScrambles) {
+    constexpr long kFirst = 1'700'000'000;
+    constexpr int kSeconds = 3000;
+    constexpr int kDepth = 8;
+    std::cout << "[ seed ] clock seconds " << kFirst << " to " << kFirst + kSeconds << "\n";
+    nocolours = 2;
+    std::vector<std::vector<signed char>> records;
+    for (long s = kFirst; s <= kFirst + kSeconds; ++s) {
+        h.set_seconds(s);
+        InitBoard();
+        GenerateGame(kDepth);
+        records.emplace_back(gamerecord.begin() + 1, gamerecord.begin() + 1 + kDepth);
+    }
+    std::vector<int> steps(36, 0);  // (row step, column step) modulo 6 between consecutive first presses
+    int sameslot = 0;               // slots holding the same cell in both records
+    std::vector<int> firsts(36, 0);
+    for (int k = 0; k < kSeconds; ++k) {
+        int a = records[static_cast<std::size_t>(k)][0] - 'A';
+        int b = records[static_cast<std::size_t>(k) + 1][0] - 'A';
+        ++steps[static_cast<std::size_t>(((b / 6 - a / 6 + 6) % 6) * 6 + (b % 6 - a % 6 + 6) % 6)];
+        ++firsts[static_cast<std::size_t>(a)];
+        for (int slot = 0; slot < kDepth; ++slot)
+            if (records[static_cast<std::size_t>(k)][static_cast<std::size_t>(slot)] ==
+                records[static_cast<std::size_t>(k) + 1][static_cast<std::size_t>(slot)])
+                ++sameslot;
+    }
+    int commonest = *std::max_element(steps.begin(), steps.end());
+    EXPECT_LT(commonest, kSeconds / 10) << "one step from second to second in " << commonest << " of " << kSeconds;
+    EXPECT_LT(sameslot, kSeconds * kDepth / 10) << "same cell in the same slot " << sameslot << " times";
+    // Every cell opens a scramble now and then.
+    EXPECT_EQ(std::count(firsts.begin(), firsts.end(), 0), 0);
 }
 
 TEST_F(ScrambleTest, MoreColoursApplyEachPressThatManyTimes) {

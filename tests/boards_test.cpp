@@ -39,6 +39,7 @@ std::string WonBoard(const std::string& head, int best, const std::string& champ
 
 const std::string kCross = NewBoard("Cross", '1', '2', "A[A");  // A, 0, A with two colours
 const std::string kCrossHead = "Cross\r\n12A[A ";
+const std::string kBareCross = "Cross\n12A[A 100\n\n";  // Cross as edited on a system of bare line feeds
 // Cross is solved by one more A and two more 0 (each press is undone by three with two colours).
 const std::string kCrossSolve = "a00";
 
@@ -446,9 +447,6 @@ TEST_F(BoardsTest, DamagedBoardFilesAreRefusedBeforeAnythingIsPressed) {
         {"ends after the digits", "T\r\n11", "its press list has no end mark."},
         {"ends in the title", "Title", "it ends inside its title line."},
         {"empty", "", "it ends inside its title line."},
-        {"best score cut short", "T\r\n11A 5", "its best-score field is not five characters long."},
-        {"bare line feeds", "T\r\n11A 100\n\n", "its best-score field is not five characters long."},
-        {"nothing after the end mark", "T\r\n11A ", "its best-score field is not five characters long."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -468,19 +466,72 @@ TEST_F(BoardsTest, DamagedBoardFilesAreRefusedBeforeAnythingIsPressed) {
     }
 }
 
-TEST_F(BoardsTest, ARecordThatCannotBeWrittenIsReported) {
+// A board file edited elsewhere, with bare line feeds or a best-score field of another width, is
+// played; its first record writes the whole file anew in the designer's layout, which then reads
+// back as a won board.
+TEST_F(BoardsTest, BoardsEditedElsewhereArePlayedAndTheirFirstRecordWritesTheDesignersLayout) {
     struct Case {
         const char* what;
-        void (*fault)();
-        bool unchanged;
+        std::string before;
+        const char* best;  // the best-score field as shown at (57, 4)
     };
     const Case cases[] = {
-        {"no byte written", [] { plat::file_faults().fail_write_after = 0; }, true},
-        {"sync fails", [] { plat::file_faults().fail_sync = true; }, false},
+        {"bare line feeds", kBareCross, "100"},
+        {"bare line feeds, won", "Cross\n12A[A 6    Ann                 ", "6    "},
+        {"title line alone with a bare line feed", "Cross\n12A[A 100\r\n\r\n", "100"},
+        {"best score of four bytes", kCrossHead + "99\r\n\r\n", "99"},
+        {"best score of six bytes", kCrossHead + "1000\r\n\r\n", "1000"},
+        {"best score cut short by the end of the file", kCrossHead + "5", "5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        write_file("cross.brd", kCross);
+        write_file("cross.brd", c.before);
+        InitBoard();
+        ASSERT_EQ(Play("cross\r" + kCrossSolve + "Bob\r\r", 2).how, Ended::Returned);
+        EXPECT_EQ(h.text(57, 4, static_cast<int>(std::strlen(c.best))), c.best);
+        EXPECT_EQ(Trim(h.row(22)), "What is more, you are now the greatest of all time!!!!");
+        EXPECT_EQ(read_file("cross.brd"), WonBoard(kCrossHead, 3, "Bob"));
+        EXPECT_EQ(Directory(), std::vector<std::string>{"cross.brd"});  // no temporary left behind
+        ExpectRestored(2);
+
+        // Read back: a won board, whose champion a tie names, and which the tie leaves alone.
+        InitBoard();
+        ASSERT_EQ(Play("cross\r" + kCrossSolve + "\r", 2).how, Ended::Returned);
+        EXPECT_EQ(h.text(40, 4, 22), "     Best Score: 3    ");
+        EXPECT_EQ(h.text(40, 20, 37), "       Champion: Bob                 ");
+        EXPECT_EQ(Trim(h.row(23)), "And that one is Bob!    ALL HAIL Bob!!!");
+        EXPECT_EQ(read_file("cross.brd"), WonBoard(kCrossHead, 3, "Bob"));
+    }
+
+    // Nothing after the end mark: no best score, which no number of moves beats.
+    write_file("cross.brd", kCrossHead);
+    InitBoard();
+    ASSERT_EQ(Play("cross\r" + kCrossSolve + "\r", 2).how, Ended::Returned);
+    EXPECT_TRUE(Check());
+    EXPECT_EQ(Trim(h.row(22)), "Unfortunately, there is one even greater than yourself.");
+    EXPECT_EQ(read_file("cross.brd"), kCrossHead);
+}
+
+TEST_F(BoardsTest, ARecordThatCannotBeWrittenIsReported) {
+    struct Case {
+        const char* what;
+        std::string before;
+        void (*fault)();
+        bool unchanged;
+    };
+    // A file of the designer's layout is updated in place; one with bare line feeds is written anew
+    // and replaces the old one only when the whole of it reached the disk.
+    const Case cases[] = {
+        {"in place, no byte written", kCross, [] { plat::file_faults().fail_write_after = 0; }, true},
+        {"in place, sync fails", kCross, [] { plat::file_faults().fail_sync = true; }, false},
+        {"written anew, no byte written", kBareCross, [] { plat::file_faults().fail_write_after = 0; }, true},
+        {"written anew, halfway", kBareCross, [] { plat::file_faults().fail_write_after = 19; }, true},
+        {"written anew, sync fails", kBareCross, [] { plat::file_faults().fail_sync = true; }, true},
+        {"written anew, rename fails", kBareCross, [] { plat::file_faults().fail_rename = true; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file("cross.brd", c.before);
         InitBoard();
         plat::file_faults() = plat::FileFaults{};
         c.fault();
@@ -488,8 +539,9 @@ TEST_F(BoardsTest, ARecordThatCannotBeWrittenIsReported) {
         plat::file_faults() = plat::FileFaults{};
         EXPECT_EQ(Trim(h.row(22)), "Your record could NOT be saved: cross.brd could not be written.");
         if (c.unchanged) {
-            EXPECT_EQ(read_file("cross.brd"), kCross);
+            EXPECT_EQ(read_file("cross.brd"), c.before);
         }
+        EXPECT_EQ(Directory(), std::vector<std::string>{"cross.brd"});
         EXPECT_TRUE(PauseShown());
         ExpectRestored(2);
     }

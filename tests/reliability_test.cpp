@@ -125,7 +125,7 @@ const std::vector<Target>& Targets() {
          "\r3cross\rCross\ra0a.\r0\r", "Cross\r\n11A[A 100\r\n\r\n", 20,
          "The board was NOT saved: cross.brd could not be written.", false},
         {"saved-board play writing its record in place", "cross.brd", std::string("Cross\r\n11A[A 100\r\n\r\n"), kDefaultSettings,
-         "\r5cross\ra0aBob\r\r0\r", "Cross\r\n11A[A 3    Bob                 ", 30,
+         "\r5cross\ra0aBob\r\r0\r", "Cross\r\n11A[A 3    Bob                 ", 25,
          "Your record could NOT be saved: cross.brd could not be written.", true,
          "\r5cross\rn\r0\r", "That is not a valid filename.  Try Again? (y/n)"},
     };

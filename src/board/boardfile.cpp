@@ -23,9 +23,9 @@ BoardSave WriteBoardFile(const char* filename, const char* title, int version, i
 }
 
 // What is checked: a title line of at most 40 characters ended by a line end, the version digit 1
-// or 2, the colour digit 1 to 3, a press list of cell codes "A" to "d" ended by a blank before the
-// end of the file, and a best-score field of five bytes. The contents of the fields after the end
-// mark are free text that play reads leniently.
+// or 2, the colour digit 1 to 3, and a press list of cell codes "A" to "d" ended by a blank before
+// the end of the file. The fields after the end mark are free text that play reads leniently,
+// whatever their widths and line ends.
 const char* CheckBoardFile(BoardHeader* header) {
     int length = 0;
     for (;;) {
@@ -36,6 +36,7 @@ const char* CheckBoardFile(BoardHeader* header) {
         header->title[length++] = static_cast<char>(c);
     }
     header->title[length] = '\0';
+    header->crlf = plat::file_tell(reading) == length + 2;
 
     int c = plat::file_getc(reading);
     if (c != '1' && c != '2') return "its version digit is not 1 or 2.";
@@ -45,20 +46,14 @@ const char* CheckBoardFile(BoardHeader* header) {
     header->colours = c - 48;
 
     header->presses = plat::file_tell(reading);
+    header->presslist.clear();
     for (;;) {
         c = plat::file_getc(reading);
         if (c < 0) return "its press list has no end mark.";
         if (c == ' ') break;
         if (c < 'A' || c > 'd') return "its press list names a cell that does not exist.";
+        header->presslist += static_cast<char>(c);
     }
-    // The best-score field is five bytes on disk in every file the designer or a record writes; a
-    // record is written at fixed widths from its start, so a shorter field would put the new score
-    // into the champion field and the file could no longer be read as it was won.
-    long scorepos = plat::file_tell(reading);
-    char field[kBestScoreWidth + 1];
-    if (plat::file_gets(field, sizeof field, reading) == nullptr ||
-        plat::file_tell(reading) - scorepos != kBestScoreWidth)
-        return "its best-score field is not five characters long.";
     if (!plat::file_seek(reading, header->presses)) return "it cannot be read back.";
     return nullptr;
 }
@@ -74,29 +69,49 @@ void ReadBoardRecord(BoardRecord* record) {
         record->champion[0] = '\0';
 }
 
-// Six blanks then the digits at scorepos, twenty blanks then the name at champos: on a file as the
-// designer wrote it the blanks run on past its old end, on a won file it keeps its length.
-bool WriteBoardRecord(const BoardRecord& record, std::int16_t moves, const char* champion) {
+namespace {
+
+// The two fields of a won board as the text to write: the digits left-aligned in the best-score
+// field, then the name left-aligned in the champion field. The name's line ends, if it has any,
+// take two bytes each on disk, and the blanks make up the field's bytes after them.
+std::string RecordFields(std::int16_t moves, const char* champion) {
     // Fewer moves than a stored best score of at most 32767: five digits at most.
-    char digits[8];
-    std::snprintf(digits, sizeof digits, "%d", moves);
-    char bestscores[kBestScoreWidth + 1];
-    std::snprintf(bestscores, sizeof bestscores, "%.5s", digits);
-    bool ok = plat::file_seek(reading, record.scorepos);
-    if (ok) {
-        plat::file_puts("      ", reading);
-        ok = plat::file_seek(reading, record.scorepos);
+    std::string text = std::to_string(moves).substr(0, kBestScoreWidth);
+    text.resize(kBestScoreWidth, ' ');
+    int bytes = 0;
+    for (const char* p = champion; *p != '\0'; ++p) bytes += *p == '\n' ? 2 : 1;
+    text += champion;
+    if (bytes < kChampionWidth) text.append(static_cast<std::size_t>(kChampionWidth - bytes), ' ');
+    return text;
+}
+
+}  // namespace
+
+// A file of the designer's layout (CR LF line ends, a 5-byte best-score field) is updated in place:
+// both fields in one write at scorepos. On a file as the designer wrote it they run on past its old
+// end; on a won file it keeps its length. Any other file (bare line feeds, or a best-score field of
+// another width) is written anew in the designer's layout with the record in it, replacing the old
+// one only when the whole of it reached the disk, so that it reads back as a won board.
+bool WriteBoardRecord(const char* filename, const BoardHeader& header, const BoardRecord& record,
+                      std::int16_t moves, const char* champion) {
+    const std::string fields = RecordFields(moves, champion);
+    if (header.crlf && record.champos - record.scorepos == kBestScoreWidth) {
+        bool ok = plat::file_seek(reading, record.scorepos);
+        if (ok) plat::file_puts(fields.c_str(), reading);
+        bool closed = plat::file_close(reading);
+        reading = nullptr;
+        return ok && closed;
     }
-    if (ok) {
-        plat::file_puts(bestscores, reading);
-        ok = plat::file_seek(reading, record.champos);
-    }
-    if (ok) {
-        plat::file_puts("                    ", reading);
-        ok = plat::file_seek(reading, record.champos);
-    }
-    if (ok) plat::file_puts(champion, reading);
-    bool closed = plat::file_close(reading);
+    plat::file_close(reading);  // nothing was written through it
+    reading = plat::file_open(filename, "w");
+    if (reading == nullptr) return false;
+    std::string text = header.title;
+    text += '\n';
+    text += static_cast<char>(header.version + 48);
+    text += static_cast<char>(header.colours + 48);
+    text += header.presslist + ' ' + fields;
+    plat::file_puts(text.c_str(), reading);
+    bool saved = plat::file_close(reading);
     reading = nullptr;
-    return ok && closed;
+    return saved;
 }

@@ -6,7 +6,8 @@
 // normal, '2' wildcat), the colour digit ('1' to '3'), the press list (cell codes 'A' to 'd'), the
 // end mark (a blank), the best-score field ("100" CR LF, 5 bytes) and the champion field (CR LF).
 // After a record: the best score left-aligned in its 5 bytes and the champion left-aligned in 20,
-// with no line end at the end.
+// with no line end at the end. A file edited elsewhere, with bare line feeds or a best-score field
+// of another width, is played all the same; its first record writes it anew in this layout.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,8 @@ struct BoardHeader {
     int version;    // 1 or 2
     int colours;    // 1 to 3
     long presses;   // byte offset of the press list
+    std::string presslist;  // the press list's cell codes
+    bool crlf;      // the title line ends in CR LF, as the designer writes it
 };
 
 // The two fields behind the end mark, as read, and where each begins.
@@ -50,6 +53,8 @@ const char* CheckBoardFile(BoardHeader* header);
 // end mark, where the replay leaves it).
 void ReadBoardRecord(BoardRecord* record);
 
-// Writes a new best score and champion into the fields of the file in reading, and closes it. True
-// when every byte reached the disk.
-bool WriteBoardRecord(const BoardRecord& record, std::int16_t moves, const char* champion);
+// Writes a new best score and champion into the fields of the file in reading (named filename), and
+// closes it: in place when the file has the designer's layout, else by writing it anew in that
+// layout. True when every byte reached the disk.
+bool WriteBoardRecord(const char* filename, const BoardHeader& header, const BoardRecord& record,
+                      std::int16_t moves, const char* champion);

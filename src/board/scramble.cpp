@@ -1,6 +1,7 @@
 // Making a puzzle: a random scramble of a given depth, recorded press by press in the game record,
 // or the replay of a saved board's press list from the open file. Also the record itself, which
 // the designer and the practice game's hint stack use as well.
+#include <cstdint>
 #include <random>
 
 #include "board/grid.h"
@@ -36,8 +37,11 @@ void GenerateGame(std::int16_t level) {
     int lastmovex = 0;
     InitGameRecord();
     // Reseeded from the clock's whole seconds on every call: the same second and depth give the
-    // same scramble.
-    std::minstd_rand generator(static_cast<std::minstd_rand::result_type>(plat::clock_seconds()));
+    // same scramble. The seconds are stirred first, so that the scrambles of consecutive seconds
+    // are unrelated (seeded with the bare count, one second later opens one row lower).
+    const auto seconds = static_cast<std::uint64_t>(plat::clock_seconds());
+    std::seed_seq stirred{static_cast<std::uint32_t>(seconds), static_cast<std::uint32_t>(seconds >> 32)};
+    std::minstd_rand generator(stirred);
     int colours = ColoursInPlay();
     bool replay = level == 0;
     int i = 1;  // record slot of the next accepted press

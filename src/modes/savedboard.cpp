@@ -89,7 +89,7 @@ void TrimChampion(char* champion) {
 }
 
 // A solved board: a new record under a typed name, or the champion who stays.
-void Solved(const char* filename, BoardRecord& record, std::int16_t depth) {
+void Solved(const char* filename, const BoardHeader& header, BoardRecord& record, std::int16_t depth) {
     Tune(1);
     Statement(22);
     plat::std_printf("You have completed this test! . . .");
@@ -102,7 +102,7 @@ void Solved(const char* filename, BoardRecord& record, std::int16_t depth) {
         plat::std_printf("Please Enter your name, oh brave one: ");
         char newchamp[kChampionWidth + 1];
         GetString(kChampionWidth + 1, 0, newchamp);
-        if (!WriteBoardRecord(record, depth, newchamp)) {
+        if (!WriteBoardRecord(filename, header, record, depth, newchamp)) {
             Statement(22);
             plat::std_printf("Your record could NOT be saved: %s could not be written.", filename);
         }
@@ -144,7 +144,7 @@ void BoardPlay() {
         ShowValue(Field::kUsed, kCountBlanks, depth);
 
         if (SolveBoard(depth)) {
-            Solved(filename, record, depth);
+            Solved(filename, header, record, depth);
         } else {
             Statement(22);
             plat::std_printf("This task was obviously beyond your abilities, train hard and . . .");
