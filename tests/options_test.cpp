@@ -112,6 +112,14 @@ std::string Squeezed(const std::string& text) {
     return std::regex_replace(std::regex_replace(text, std::regex(R"(\s+)"), " "), std::regex("^ | $"), "");
 }
 
+// The usage is read in a terminal of 80 columns: no line may reach the last one, where it would wrap.
+TEST(CommandLine, UsageFitsAnEightyColumnTerminal) {
+    std::istringstream usage(UsageText());
+    int count = 0;
+    for (std::string line; std::getline(usage, line); ++count) EXPECT_LT(line.size(), 80u) << line;
+    EXPECT_GT(count, 6);
+}
+
 TEST(CommandLine, UsageAndManualPageSayTheSame) {
     const std::string man = ManText(ReadAll(QUENDAR_SOURCE_DIR "/doc/quendar.6"));
     const std::string options = man.substr(man.find("OPTIONS"), man.find("STARTING THE GAME") - man.find("OPTIONS"));
