@@ -13,7 +13,7 @@
 #include "modes/practice.h"
 #include "platform/headless.h"
 #include "shell/menu.h"
-#include "store/settings.h"
+#include "support/game.h"
 #include "support/scratch.h"
 
 namespace bench {
@@ -103,10 +103,7 @@ Session normal_session(long seed) {
         return plan[next++];
     });
     game.run([] {
-        GetSettings();
-        nocolours = 1;
-        score = wildcat = levels = lives = 0;
-        mode = 1;
+        support::ResetGame(1);  // the settings of a first start, one colour
         PlayGame();
     });
 
@@ -141,10 +138,7 @@ std::vector<Flush> practice_session(long seed, int moves) {
         return -1;
     });
     game.run([] {
-        GetSettings();
-        nocolours = 1;
-        score = wildcat = levels = lives = 0;
-        mode = 2;
+        support::ResetGame(2);  // the settings of a first start, one colour
         PlayPrac();
     });
     return game.flushes();

@@ -15,7 +15,7 @@
 #include "core/state.h"
 #include "platform/platform.h"
 #include "store/settings.h"
-#include "support/harness.h"
+#include "support/game_test.h"
 
 namespace boardtest {
 
@@ -25,22 +25,10 @@ inline constexpr char kOmega = static_cast<char>(234);
 
 using Cells = std::set<std::pair<int, int>>;  // (row, column)
 
-class BoardTest : public ::testing::Test {
+class BoardTest : public support::GameTest {
 protected:
     void SetUp() override {
-        mode = 1;
-        levels = 0;
-        score = 0;
-        lives = 0;
-        wildcat = 0;
-        movex = 0;
-        movey = 0;
-        reading = nullptr;
-        nocolours = 1;
-        lightcolour[0] = 8;
-        lightcolour[1] = 9;
-        lightcolour[2] = 12;
-        lightcolour[3] = 14;
+        GameTest::SetUp();
         InitBoard();
         InitGameRecord();
     }
@@ -71,8 +59,6 @@ protected:
         if (x < 6) c.insert({y, x + 1});
         return c;
     }
-
-    support::Harness h;
 };
 
 }  // namespace boardtest

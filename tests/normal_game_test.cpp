@@ -17,11 +17,16 @@
 #include "platform/platform.h"
 #include "store/scores.h"
 #include "store/settings.h"
+#include "support/game_test.h"
 #include "support/harness.h"
+#include "support/tables.h"
 
 namespace {
 
+using support::DefaultTable;
+using support::Entry;
 using support::read_file;
+using support::TableFile;
 using support::write_file;
 
 constexpr int kOmega = 234;
@@ -99,38 +104,10 @@ char Other(const std::string& labels) {
     return '?';
 }
 
-struct Entry {
-    std::string name;
-    int level;
-    int score;
-};
-std::string TableFile(const std::vector<Entry>& entries) {
-    std::string file;
-    for (const Entry& e : entries)
-        file += e.name + "\r\n" + std::to_string(e.level) + "\r\n" + std::to_string(e.score) + "\r\n";
-    return file;
-}
-std::vector<Entry> DefaultTable(int colours) {
-    std::vector<Entry> table;
-    for (int k = 0; k < 10; ++k) table.push_back({"The Champ", 10 - k, (9 - k) * colours * 5});
-    return table;
-}
-
-class NormalGame : public ::testing::Test {
+class NormalGame : public support::GameTest {
 protected:
-    void SetUp() override {
-        Settings(1, 1, 8, 5);
-        mode = 1;
-        score = levels = lives = wildcat = movex = movey = 0;
-        reading = nullptr;
-    }
-
     static void Settings(int colours, int first, int grace, int xlife) {
         nocolours = static_cast<std::int16_t>(colours);
-        lightcolour[0] = 8;
-        lightcolour[1] = 9;
-        lightcolour[2] = 12;
-        lightcolour[3] = 14;
         firstlevel = static_cast<std::int16_t>(first);
         GRACE = static_cast<std::int16_t>(grace);
         XLIFE = static_cast<std::int16_t>(xlife);
@@ -145,7 +122,6 @@ protected:
     static std::int64_t Seconds() { return 1'000'000; }  // the harness's clock, unless a test scripts it
     const plat::Screen& screen() { return h.screen(); }
 
-    support::Harness h;
     Recorder rec{h};
 };
 

@@ -16,6 +16,7 @@
 #include "core/state.h"
 #include "modes/practice.h"
 #include "store/settings.h"
+#include "support/game.h"
 #include "support/harness.h"
 
 namespace {
@@ -71,15 +72,9 @@ private:
 
 // The settings and state the main menu leaves behind before choice 2.
 void Prepare(int colours, int first) {
+    support::ResetGame(2);
     nocolours = static_cast<std::int16_t>(colours);
     firstlevel = static_cast<std::int16_t>(first);
-    lightcolour[0] = 8;
-    lightcolour[1] = 9;
-    lightcolour[2] = 12;
-    lightcolour[3] = 14;
-    mode = 2;
-    wildcat = 0;
-    score = levels = lives = 0;
 }
 
 // The key that presses the cell of a cell code: its label, a letter or a digit.

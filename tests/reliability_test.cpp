@@ -24,6 +24,7 @@
 #include "shell/menu.h"
 #include "store/settings.h"
 #include "support/harness.h"
+#include "support/tables.h"
 
 namespace {
 
@@ -73,11 +74,7 @@ const char kThreeColours[] = "9\r\n12\r\n14\r\n3\r\n1\r\n8\r\n5\r\n";
 
 // A high-score table as the file holds it: levels 10 down to 1, the scores given by score(k).
 std::string Table(const std::vector<std::string>& names, const std::function<int(int)>& score) {
-    std::string s;
-    for (int k = 0; k < 10; ++k)
-        s += names[static_cast<std::size_t>(k)] + "\r\n" + std::to_string(10 - k) + "\r\n" +
-             std::to_string(score(k)) + "\r\n";
-    return s;
+    return support::TableFile(support::Ranked(names, score));
 }
 // The players' table: 90 down to 10, and a last entry that a game quit at once (score 0) beats.
 std::string Players(const std::vector<std::string>& names, int last) {

@@ -12,35 +12,18 @@
 #include "platform/platform.h"
 #include "store/scores.h"
 #include "store/settings.h"
-#include "support/harness.h"
+#include "support/game_test.h"
+#include "support/tables.h"
 
 namespace {
 
+using support::DefaultTable;
+using support::Entry;
 using support::file_exists;
 using support::read_file;
+using support::TableFile;
 using support::write_file;
 using namespace std::string_literals;
-
-// The default file of a colour count, written out by hand.
-std::string DefaultFile(int colours) {
-    std::string file;
-    for (int k = 0; k < 10; ++k)
-        file += "The Champ\r\n" + std::to_string(10 - k) + "\r\n" + std::to_string((9 - k) * colours * 5) + "\r\n";
-    return file;
-}
-
-// A table of thirty lines from (name, level, score) triples, CR LF line ends.
-struct Row {
-    std::string name;
-    int level;
-    int score;
-};
-std::string TableFile(const std::vector<Row>& rows) {
-    std::string file;
-    for (const Row& r : rows)
-        file += r.name + "\r\n" + std::to_string(r.level) + "\r\n" + std::to_string(r.score) + "\r\n";
-    return file;
-}
 
 void ScrambleMemory() {
     for (int k = 0; k < 10; ++k) {
@@ -62,14 +45,12 @@ void ExpectNamesWellFormed() {
     }
 }
 
-class Scores : public ::testing::Test {
+class Scores : public support::GameTest {
 protected:
     void SetUp() override {
-        nocolours = 1;
-        reading = nullptr;
+        GameTest::SetUp();
         ScrambleMemory();
     }
-    support::Harness h;
 };
 
 TEST_F(Scores, DefaultFileOfEachColourCountByteForByte) {
@@ -81,7 +62,7 @@ TEST_F(Scores, DefaultFileOfEachColourCountByteForByte) {
         EXPECT_TRUE(InitHighScores());
         std::string file = read_file(names[colours]);
         EXPECT_EQ(file.size(), sizes[colours]);
-        EXPECT_EQ(file, DefaultFile(colours));
+        EXPECT_EQ(file, TableFile(DefaultTable(colours)));
     }
     EXPECT_EQ(read_file("highsco1.sav").substr(0, 23), "The Champ\r\n10\r\n45\r\nThe ");
     EXPECT_EQ(reading, nullptr);  // the shared handle is released again
@@ -90,7 +71,7 @@ TEST_F(Scores, DefaultFileOfEachColourCountByteForByte) {
 TEST_F(Scores, FirstLoadCreatesTheDefaultFileOfTheCurrentColourCountOnly) {
     nocolours = 2;
     GetHighScores();
-    EXPECT_EQ(read_file("highsco2.sav"), DefaultFile(2));
+    EXPECT_EQ(read_file("highsco2.sav"), TableFile(DefaultTable(2)));
     EXPECT_FALSE(file_exists("highsco1.sav"));
     EXPECT_FALSE(file_exists("highsco3.sav"));
     EXPECT_STREQ(champs[0], "The Champ\n");
@@ -110,12 +91,12 @@ TEST_F(Scores, OnlyTheCurrentColourCountsFileIsReadOrWritten) {
     PutHighScores();
     EXPECT_EQ(read_file("highsco1.sav"), TableFile({{"One", 1, 1}}));
     EXPECT_EQ(read_file("highsco2.sav"), TableFile({{"Two", 2, 2}}));
-    EXPECT_EQ(read_file("highsco3.sav"), DefaultFile(3));
+    EXPECT_EQ(read_file("highsco3.sav"), TableFile(DefaultTable(3)));
     EXPECT_EQ(highscores[0], 135);
 }
 
 TEST_F(Scores, LoadThenSaveReproducesTheFileByteForByte) {
-    std::vector<Row> rows = {
+    std::vector<Entry> rows = {
         {"Nineteen characters", 99, 32767}, {"A", -9, -32768}, {"  spaced  out  ", 0, 0},
         {"!@#$%^&*()_+-=[]{}", 12, 500},   {"The Champ", 10, 45}, {"x", 1, -1},
         {"tab\there", 5, 123456 % 32768},  {"Omega \xEA", 3, 9},  {"zz", 2, 1},
@@ -188,7 +169,7 @@ TEST_F(Scores, DamagedFilesLoadIntoAWellFormedTable) {
         {"empty", ""},
         {"short", "Ann\r\n3\r\n30\r\nBob\r\n2"},
         {"no line end at all", std::string(300, 'q')},
-        {"overlong name", std::string(45, 'N') + "\r\n4\r\n40\r\n" + DefaultFile(1).substr(19)},
+        {"overlong name", std::string(45, 'N') + "\r\n4\r\n40\r\n" + TableFile(DefaultTable(1)).substr(19)},
         {"name of exactly twenty", std::string(20, 'T') + "\r\n4\r\n40\r\n"},
         {"overlong numbers", "Ann\r\n123456789012\r\n-98765432109876\r\nBob\r\n1\r\n2\r\n"},
         {"zero byte in a name", "Z\0ed\r\n8\r\n80\r\n"s},
@@ -227,7 +208,7 @@ TEST_F(Scores, DamagedFilesLoadIntoAWellFormedTable) {
 TEST_F(Scores, WhatADamagedFileStillHoldsIsKept) {
     // A name too long for its line keeps its first 19 characters; the rest of that line is dropped,
     // so the level and score below it and every later entry stay where they belong.
-    write_file("highsco1.sav", std::string(45, 'N') + "\r\n4\r\n40\r\n" + DefaultFile(1).substr(19));
+    write_file("highsco1.sav", std::string(45, 'N') + "\r\n4\r\n40\r\n" + TableFile(DefaultTable(1)).substr(19));
     GetHighScores();
     EXPECT_EQ(std::string(champs[0]), std::string(19, 'N') + "\n");
     EXPECT_EQ(highlevels[0], 4);

@@ -9,25 +9,17 @@
 #include "store/scores.h"
 #include "store/settings.h"
 #include "store/topten.h"
-#include "support/harness.h"
+#include "support/game_test.h"
+#include "support/tables.h"
 
 namespace {
 
 using support::read_file;
 using support::write_file;
 
-class TopTenScreen : public ::testing::Test {
+class TopTenScreen : public support::GameTest {
 protected:
-    void SetUp() override {
-        nocolours = 1;
-        lightcolour[0] = 8;
-        lightcolour[1] = 9;
-        lightcolour[2] = 12;
-        lightcolour[3] = 14;
-        reading = nullptr;
-        mode = 7;
-    }
-    support::Harness h;
+    TopTenScreen() : GameTest(7) {}
 };
 
 TEST_F(TopTenScreen, DefaultTableOfOneColourOnAFirstRun) {
@@ -94,12 +86,16 @@ TEST_F(TopTenScreen, ThreeColoursHeadInYellowAndShowTheirOwnTable) {
 }
 
 TEST_F(TopTenScreen, AStoredTableIsShownAsItStands) {
-    std::string file;
-    const char* names[] = {"Zed", "Nineteen characters", "b", "c", "d", "e", "f", "g", "h", "Last of all"};
-    const int scores[] = {9999, 800, 700, 600, 500, 400, 300, 200, 100, -32768};
-    const int levels_[] = {120, 99, 8, 7, 6, 5, 4, 3, 2, -9};
-    for (int k = 0; k < 10; ++k)
-        file += std::string(names[k]) + "\r\n" + std::to_string(levels_[k]) + "\r\n" + std::to_string(scores[k]) + "\r\n";
+    const std::string file = support::TableFile({{"Zed", 120, 9999},
+                                                 {"Nineteen characters", 99, 800},
+                                                 {"b", 8, 700},
+                                                 {"c", 7, 600},
+                                                 {"d", 6, 500},
+                                                 {"e", 5, 400},
+                                                 {"f", 4, 300},
+                                                 {"g", 3, 200},
+                                                 {"h", 2, 100},
+                                                 {"Last of all", -9, -32768}});
     write_file("highsco1.sav", file);
     h.keys("\r");
     ASSERT_EQ(h.run([] { TopTen(); }).how, headless::Ended::Returned);

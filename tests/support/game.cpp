@@ -1,0 +1,26 @@
+// The game reset: every program-wide variable a test could have left behind, set as a fresh start
+// would set it.
+#include "support/game.h"
+
+#include <cstdint>
+
+#include "core/state.h"
+#include "store/settings.h"
+
+namespace support {
+
+void ResetGame(int mode_chosen) {
+    mode = static_cast<std::int16_t>(mode_chosen);
+    score = levels = lives = wildcat = movex = movey = 0;
+    reading = nullptr;
+    lightcolour[0] = 8;
+    lightcolour[1] = 9;
+    lightcolour[2] = 12;
+    lightcolour[3] = 14;
+    nocolours = 1;
+    firstlevel = 1;
+    GRACE = 8;
+    XLIFE = 5;
+}
+
+}  // namespace support
