@@ -479,6 +479,7 @@ TEST_F(BoardsTest, BoardsEditedElsewhereArePlayedAndTheirFirstRecordWritesTheDes
         {"bare line feeds", kBareCross, "100"},
         {"bare line feeds, won", "Cross\n12A[A 6    Ann                 ", "6    "},
         {"title line alone with a bare line feed", "Cross\n12A[A 100\r\n\r\n", "100"},
+        {"bare line feeds after the title line", kCrossHead + "100\n\n", "100"},
         {"best score of four bytes", kCrossHead + "99\r\n\r\n", "99"},
         {"best score of six bytes", kCrossHead + "1000\r\n\r\n", "1000"},
         {"best score cut short by the end of the file", kCrossHead + "5", "5"},
