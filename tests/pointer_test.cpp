@@ -33,6 +33,16 @@ protected:
         for (const Click& click : clicks)
             EXPECT_EQ(plat::pointer::keys_at(h.screen(), click.col, click.row), click.keys)
                 << "click at (" << click.col << ", " << click.row << ") on\n" << shown;
+        // The whole table at once says the same for every cell.
+        std::vector<int> map = plat::pointer::key_map(h.screen());
+        ASSERT_EQ(map.size(), 80u * 25u);
+        for (int row = 1; row <= 25; ++row) {
+            for (int col = 1; col <= 80; ++col) {
+                int key = map[static_cast<std::size_t>((row - 1) * 80 + col - 1)];
+                EXPECT_EQ(plat::pointer::keys_at(h.screen(), col, row), key == 0 ? Keys{} : Keys{key})
+                    << "cell (" << col << ", " << row << ") on\n" << shown;
+            }
+        }
     }
 
     support::Harness h;

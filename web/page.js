@@ -35,6 +35,7 @@
   // ---- The screen as last shown: a character and an attribute a cell, and the cursor ----
   const cells = new Uint8Array(2 * COLUMNS * ROWS);
   for (let i = 0; i < cells.length; i += 2) { cells[i] = 32; cells[i + 1] = 7; }
+  const clickKeys = new Int16Array(COLUMNS * ROWS).fill(-1);  // the key a click on each cell is, or -1
   const cursor = { x: 1, y: 1, visible: false };
   let cursorPhase = true;
   let textPhase = true;
@@ -90,7 +91,8 @@
   }
 
   // A new screen from the game: only the cells that changed, and the cursor's old and new cells.
-  function present(fresh, col, row, visible) {
+  function present(fresh, clicks, col, row, visible) {
+    clickKeys.set(clicks);
     const oldX = cursor.x - 1;
     const oldY = cursor.y - 1;
     for (let i = 0; i < fresh.length; i += 2) {
@@ -123,6 +125,7 @@
       }
     }
     cursor.visible = false;
+    clickKeys.fill(-1);
     drawAll();
     firstScreen();
   }
@@ -186,22 +189,31 @@
   }
 
   // ---- Input: key events as a terminal's bytes, clicks as the keys they stand for ----
+  // Queued for the game, which takes them when it looks for keys; a game waiting for one is woken.
+  const encoder = new TextEncoder();
+  let queued = new Uint8Array(0);
   let keyWaiter = null;
-  function wake() {
-    if (keyWaiter) {
-      const resolve = keyWaiter;
-      keyWaiter = null;
-      resolve();
-    }
-  }
   function send(bytes) {
     if (exitStatus !== null) {
       if (bytes === "\r") restart();
       return;
     }
     if (!gameRunning || bytes.length === 0) return;
-    Module.ccall("quendar_web_typed", null, ["string"], [bytes]);
-    wake();
+    const more = encoder.encode(bytes);
+    const all = new Uint8Array(queued.length + more.length);
+    all.set(queued);
+    all.set(more, queued.length);
+    queued = all;
+    if (keyWaiter) {
+      const resolve = keyWaiter;
+      keyWaiter = null;
+      resolve();
+    }
+  }
+  function take(size) {
+    const bytes = queued.subarray(0, size);
+    queued = queued.subarray(bytes.length);
+    return bytes;
   }
 
   // What a terminal sends for the keys that are not characters. F5, F11 and F12 stay the browser's.
@@ -251,10 +263,10 @@
     }
     const cell = cellAt(event.clientX, event.clientY);
     if (!cell || !gameRunning) return;
-    const count = Module.ccall("quendar_web_clicked", "number", ["number", "number"], [cell.x, cell.y]);
-    if (count > 0) {
+    const key = clickKeys[(cell.y - 1) * COLUMNS + cell.x - 1];
+    if (key >= 0) {
       event.preventDefault();
-      wake();
+      send(String.fromCharCode(key));
     } else if (event.pointerType !== "mouse") {
       typing.focus();  // a tap that presses nothing brings up the device's keyboard for typed text
     }
@@ -280,6 +292,7 @@
   const ready = new Promise((resolve) => { readyResolve = resolve; });
   function firstScreen() {
     if (readyResolve) {
+      performance.mark("quendar-first-screen");
       readyResolve();
       readyResolve = null;
     }
@@ -399,6 +412,7 @@
     printErr: (text) => console.warn(text),
     quendarOptions: options,
     quendarPresent: present,
+    quendarTake: take,
     quendarKeyArrives() {
       return new Promise((resolve) => { keyWaiter = resolve; });
     },

@@ -42,9 +42,12 @@ bool OnBoardScreen(const Screen& screen) {
            screen.at(kFrameRight, kFrameBottom).ch == kBottomRight;
 }
 
+bool OnMenuScreen(const Screen& screen) {
+    return screen.row_text(1).compare(kMenuHeadingColumn - 1, kMenuHeading.size(), kMenuHeading) == 0;
+}
+
 // The label of the light that covers (col, row), or 0 when none does.
 int LightAt(const Screen& screen, int col, int row) {
-    if (!OnBoardScreen(screen)) return 0;
     for (int y = 1; y <= 6; ++y) {
         if (row != LightRow(y)) continue;
         for (int x = 1; x <= 6; ++x) {
@@ -57,39 +60,45 @@ int LightAt(const Screen& screen, int col, int row) {
     return 0;
 }
 
-// The last column of a row that is not blank, 0 for a blank row.
-int LastUsed(const std::string& text) {
-    std::size_t end = text.find_last_not_of(' ');
-    return end == std::string::npos ? 0 : static_cast<int>(end) + 1;
-}
+// The targets of one row other than lights, found once for all of its cells.
+struct RowTargets {
+    int menu_digit = 0;   // the row is a main-menu choice's line: its digit, over columns 1..menu_last
+    int menu_last = 0;
+    int enter_first = 0;  // the ENTER prompt's columns, 0 when the row has none
+    int enter_last = 0;
+    int yes = 0;          // the columns of the y and the n of "(y/n)", 0 when the row has none
+    int no = 0;
+};
 
-// The digit of the menu choice whose line covers (col, row), or 0 when none does.
-int MenuChoiceAt(const Screen& screen, int col, int row) {
-    if (row < kMenuFirstRow || row > kMenuLastRow) return 0;
-    std::string heading = screen.row_text(1);
-    if (heading.compare(kMenuHeadingColumn - 1, kMenuHeading.size(), kMenuHeading) != 0) return 0;
-    std::string line = screen.row_text(row);
-    if (line[0] < '0' || line[0] > '9' || line.compare(1, 3, " - ") != 0) return 0;
-    return col <= LastUsed(line) ? line[0] : 0;
-}
-
-// Whether (col, row) lies on the words of the ENTER prompt.
-bool OnEnterPrompt(const Screen& screen, int col, int row) {
-    std::string line = screen.row_text(row);
+RowTargets Targets(const std::string& line, int row, bool menu) {
+    RowTargets t;
+    if (menu && row >= kMenuFirstRow && row <= kMenuLastRow && line[0] >= '0' && line[0] <= '9' &&
+        line.compare(1, 3, " - ") == 0) {
+        t.menu_digit = line[0];
+        t.menu_last = static_cast<int>(line.find_last_not_of(' ')) + 1;
+    }
     std::size_t at = line.find(kEnterPrompt);
-    if (at == std::string::npos) return false;
-    int first = static_cast<int>(at) + 1;
-    return col >= first && col < first + static_cast<int>(kEnterPrompt.size());
+    if (at != std::string::npos) {
+        t.enter_first = static_cast<int>(at) + 1;
+        t.enter_last = t.enter_first + static_cast<int>(kEnterPrompt.size()) - 1;
+    }
+    at = line.find(kYesNo);
+    if (at != std::string::npos) {
+        t.yes = static_cast<int>(at) + 2;  // just after the '('
+        t.no = t.yes + 2;
+    }
+    return t;
 }
 
-// 'y' or 'n' when (col, row) is that letter of a "(y/n)" question, else 0.
-int YesNoAt(const Screen& screen, int col, int row) {
-    std::string line = screen.row_text(row);
-    std::size_t at = line.find(kYesNo);
-    if (at == std::string::npos) return 0;
-    int open = static_cast<int>(at) + 1;  // the column of '('
-    if (col == open + 1) return 'y';
-    if (col == open + 3) return 'n';
+// The key of (col, row) on a screen with these targets, 0 for none.
+int KeyAt(const Screen& screen, bool board, const RowTargets& t, int col, int row) {
+    if (board) {
+        if (int label = LightAt(screen, col, row)) return label;
+    }
+    if (t.menu_digit != 0 && col <= t.menu_last) return t.menu_digit;
+    if (t.enter_first != 0 && col >= t.enter_first && col <= t.enter_last) return kEnter;
+    if (t.yes != 0 && col == t.yes) return 'y';
+    if (t.no != 0 && col == t.no) return 'n';
     return 0;
 }
 
@@ -97,11 +106,22 @@ int YesNoAt(const Screen& screen, int col, int row) {
 
 std::vector<int> keys_at(const Screen& screen, int col, int row) {
     if (col < 1 || col > kColumns || row < 1 || row > kRows) return {};
-    if (int label = LightAt(screen, col, row)) return {label};
-    if (int digit = MenuChoiceAt(screen, col, row)) return {digit};
-    if (OnEnterPrompt(screen, col, row)) return {kEnter};
-    if (int answer = YesNoAt(screen, col, row)) return {answer};
-    return {};
+    RowTargets targets = Targets(screen.row_text(row), row, OnMenuScreen(screen));
+    int key = KeyAt(screen, OnBoardScreen(screen), targets, col, row);
+    if (key == 0) return {};
+    return {key};
+}
+
+std::vector<int> key_map(const Screen& screen) {
+    std::vector<int> map;
+    map.reserve(static_cast<std::size_t>(kColumns * kRows));
+    bool board = OnBoardScreen(screen);
+    bool menu = OnMenuScreen(screen);
+    for (int row = 1; row <= kRows; ++row) {
+        RowTargets targets = Targets(screen.row_text(row), row, menu);
+        for (int col = 1; col <= kColumns; ++col) map.push_back(KeyAt(screen, board, targets, col, row));
+    }
+    return map;
 }
 
 }  // namespace plat::pointer

@@ -14,4 +14,9 @@ namespace plat::pointer {
 // y or the n of "(y/n)" that letter. Anywhere else, or outside the screen, nothing.
 std::vector<int> keys_at(const Screen& screen, int col, int row);
 
+// The key of every cell at once, row by row from (1, 1), 0 where a click means nothing: what keys_at
+// gives (every target stands for one key), for a back end that hands the whole table over with each
+// screen.
+std::vector<int> key_map(const Screen& screen);
+
 }  // namespace plat::pointer

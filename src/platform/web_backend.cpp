@@ -1,10 +1,12 @@
 // The web back end. The screen model goes to the page's canvas each time the game waits; keys come
 // from the page's key events, which arrive as the bytes a terminal would send and go through the
-// terminal's own decoder, so that every key means what it means in the terminal; a click or tap is
-// turned into keys by the pointer table. The game's blocking waits become the browser's through
+// terminal's own decoder, so that every key means what it means in the terminal. With each new
+// screen goes the key a click on each of its cells stands for (the pointer table), so that the page
+// knows at once what a click or a tap does. The game's blocking waits become the browser's through
 // ASYNCIFY: the game's stack is put aside while the page runs, and taken up again when a key or the
-// end of a wait comes. Tones go to the page's Web Audio oscillator. The page's side of each call
-// lives in web/page.js (the Module.quendar* functions).
+// end of a wait comes. The page never calls into the game while it is put aside: it queues what the
+// player did, and the game takes it when it looks for keys. Tones go to the page's Web Audio
+// oscillator. The page's side of each call lives in web/page.js (the Module.quendar* functions).
 #include "platform/web_backend.h"
 
 #include <emscripten.h>
@@ -14,6 +16,7 @@
 #include <ctime>
 #include <deque>
 #include <string_view>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/cp437.h"
@@ -22,8 +25,15 @@
 
 // The page's side. Each is a call into page.js; the asynchronous ones suspend the game until the
 // promise they await settles.
-EM_JS(void, quendar_js_present, (const std::uint8_t* cells, int col, int row, int visible), {
-    Module.quendarPresent(HEAPU8.subarray(cells, cells + 4000), col, row, visible !== 0);
+EM_JS(void, quendar_js_present, (const std::uint8_t* cells, const std::int16_t* clicks, int col, int row, int visible), {
+    Module.quendarPresent(HEAPU8.subarray(cells, cells + 4000), HEAP16.subarray(clicks >> 1, (clicks >> 1) + 2000),
+                          col, row, visible !== 0);
+});
+// Copies the bytes of what the player typed or clicked since the last call (at most size); their count.
+EM_JS(int, quendar_js_take, (char* buffer, int size), {
+    var bytes = Module.quendarTake(size);
+    HEAPU8.set(bytes, buffer);
+    return bytes.length;
 });
 EM_ASYNC_JS(void, quendar_js_key_arrives, (), { await Module.quendarKeyArrives(); });
 EM_JS(void, quendar_js_tone, (int hz), { Module.quendarTone(hz); });
@@ -35,28 +45,13 @@ namespace {
 
 class WebBackend final : public Backend {
 public:
-    // Keys as a terminal would send them for one key event of the page: complete, since a browser
-    // hands over a whole key at a time.
-    void typed(std::string_view bytes) {
-        keys::Skip skip = keys::Skip::None;
-        while (!bytes.empty()) {
-            keys::Decoded d = keys::decode(bytes, true, skip);
-            if (d.used <= 0) break;
-            for (int i = 0; i < d.count; ++i) keys_.push_back(d.codes[static_cast<std::size_t>(i)]);
-            bytes.remove_prefix(static_cast<std::size_t>(d.used));
-        }
-    }
-
-    // The keys a click on a cell stands for, as the screen shows it now; how many there were.
-    int clicked(int col, int row) {
-        std::vector<int> codes = pointer::keys_at(screen(), col, row);
-        for (int code : codes) keys_.push_back(code);
-        return static_cast<int>(codes.size());
-    }
-
     int read_key() override {
         present();
-        while (keys_.empty()) quendar_js_key_arrives();
+        take();
+        while (keys_.empty()) {
+            quendar_js_key_arrives();
+            take();
+        }
         int code = keys_.front();
         keys_.pop_front();
         return code;
@@ -64,6 +59,7 @@ public:
 
     bool key_waiting() override {
         present();
+        take();
         return !keys_.empty();
     }
 
@@ -86,21 +82,49 @@ public:
     }
 
 private:
-    // The screen as the page draws it: each cell's character and attribute, row by row.
+    // What the page queued, as keys: the bytes of each key event as a terminal would send them
+    // (complete, since a browser hands over a whole key at a time), and a click as its key's byte.
+    void take() {
+        char buffer[256];
+        int n;
+        while ((n = quendar_js_take(buffer, sizeof buffer)) > 0) {
+            std::string_view bytes(buffer, static_cast<std::size_t>(n));
+            keys::Skip skip = keys::Skip::None;
+            while (!bytes.empty()) {
+                keys::Decoded d = keys::decode(bytes, true, skip);
+                if (d.used <= 0) break;
+                for (int i = 0; i < d.count; ++i) keys_.push_back(d.codes[static_cast<std::size_t>(i)]);
+                bytes.remove_prefix(static_cast<std::size_t>(d.used));
+            }
+        }
+    }
+
+    // The screen as the page draws it (each cell's character and attribute, row by row), and when it
+    // has changed, the key a click on each cell stands for (-1 for none).
     void present() {
+        std::array<std::uint8_t, kCells * 2> fresh{};
         std::size_t i = 0;
         for (int row = 1; row <= kRows; ++row) {
             for (int col = 1; col <= kColumns; ++col) {
                 const Cell& cell = screen().at(col, row);
-                cells_[i++] = cell.ch;
-                cells_[i++] = cell.attr;
+                fresh[i++] = cell.ch;
+                fresh[i++] = cell.attr;
             }
         }
-        quendar_js_present(cells_.data(), screen().cursor_col(), screen().cursor_row(),
+        if (fresh != cells_ || !clicks_known_) {
+            cells_ = fresh;
+            std::vector<int> map = pointer::key_map(screen());
+            for (std::size_t k = 0; k < kCells; ++k) clicks_[k] = static_cast<std::int16_t>(map[k] != 0 ? map[k] : -1);
+            clicks_known_ = true;
+        }
+        quendar_js_present(cells_.data(), clicks_.data(), screen().cursor_col(), screen().cursor_row(),
                            screen().cursor_visible() ? 1 : 0);
     }
 
-    std::array<std::uint8_t, 2 * kColumns * kRows> cells_{};
+    static constexpr std::size_t kCells = kColumns * kRows;
+    std::array<std::uint8_t, kCells * 2> cells_{};
+    std::array<std::int16_t, kCells> clicks_{};
+    bool clicks_known_ = false;
     std::deque<int> keys_;  // keys typed or clicked and not yet read by the game
 };
 
@@ -115,20 +139,7 @@ void start() {
 
 }  // namespace plat::web
 
-// What the page calls. Each returns at once; a game waiting for a key is woken by the page itself.
-extern "C" {
-
-EMSCRIPTEN_KEEPALIVE void quendar_web_typed(const char* bytes) {
-    if (plat::web::g_backend != nullptr) plat::web::g_backend->typed(bytes);
-}
-
-EMSCRIPTEN_KEEPALIVE int quendar_web_clicked(int col, int row) {
-    return plat::web::g_backend != nullptr ? plat::web::g_backend->clicked(col, row) : 0;
-}
-
-// The Unicode code point the page shows for a CP437 code.
-EMSCRIPTEN_KEEPALIVE int quendar_web_unicode(int code) {
+// What the page calls once, before the game starts: the Unicode code point it shows for a CP437 code.
+extern "C" EMSCRIPTEN_KEEPALIVE int quendar_web_unicode(int code) {
     return static_cast<int>(plat::cp437::to_unicode(static_cast<std::uint8_t>(code)));
-}
-
 }

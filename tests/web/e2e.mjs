@@ -1,0 +1,381 @@
+// The page end to end in headless Chromium: the built page (build-web/web/) served on 127.0.0.1,
+// each test in a browser with a fresh profile of its own, driven as a player would (keys, clicks on
+// cells), and checked through the page's test interface window.quendar. Screenshots of the main
+// steps, the measured figures (measurements.json) and the log go to the output folder.
+//
+// usage: node e2e.mjs PAGE_FOLDER OUTPUT_FOLDER [TEST_NAME...]
+import assert from "node:assert/strict";
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+
+import puppeteer from "puppeteer-core";
+
+import { serve } from "./server.mjs";
+
+const [pageDir, outDir, ...only] = process.argv.slice(2);
+if (!pageDir || !outDir) {
+  console.error("usage: node e2e.mjs PAGE_FOLDER OUTPUT_FOLDER [TEST_NAME...]");
+  process.exit(2);
+}
+mkdirSync(outDir, { recursive: true });
+const CHROMIUM = process.env.CHROMIUM || "/usr/bin/chromium";
+const STEP_MS = 15000;  // the longest any one screen may take to come
+const measurements = {};
+
+// ---- The browser ----
+const profiles = [];
+function newProfile() {
+  const profile = mkdtempSync(join(tmpdir(), "quendar-profile-"));
+  profiles.push(profile);
+  return profile;
+}
+
+async function launch(profile) {
+  const args = ["--disable-gpu", "--no-first-run", "--disable-background-networking",
+                "--disable-component-update", "--disable-sync", "--autoplay-policy=no-user-gesture-required"];
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  return puppeteer.launch({ executablePath: CHROMIUM, headless: true, userDataDir: profile, args });
+}
+
+const errors = [];
+async function open(browser, url) {
+  const page = await browser.newPage();
+  page.on("pageerror", (error) => errors.push(error.message));
+  await page.setViewport({ width: 1280, height: 800 });
+  await page.goto(url);
+  await page.waitForFunction(() => window.quendar !== undefined);
+  await page.evaluate(() => window.quendar.ready);
+  return page;
+}
+
+// ---- Reading and playing the screen ----
+const rows = (page) => page.evaluate(() => window.quendar.rows());
+
+async function waitFor(page, text, what = `"${text}" on the screen`) {
+  try {
+    await page.waitForFunction((t) => window.quendar.rows().some((row) => row.includes(t)), { timeout: STEP_MS }, text);
+  } catch {
+    throw new Error(`waited in vain for ${what}; the screen:\n${(await rows(page)).join("\n")}`);
+  }
+}
+
+async function waitGone(page, text) {
+  await page.waitForFunction((t) => !window.quendar.rows().some((row) => row.includes(t)), { timeout: STEP_MS }, text);
+}
+
+// Clicks the middle of a cell, (column, row) from 1, as the page reports it.
+async function clickCell(page, x, y) {
+  const box = await page.evaluate((cx, cy) => window.quendar.cellRect(cx, cy), x, y);
+  await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+}
+
+// Clicks the first cell of the first place the text shows.
+async function clickText(page, text) {
+  await waitFor(page, text);
+  const screen = await rows(page);
+  const y = screen.findIndex((row) => row.includes(text));
+  await clickCell(page, screen[y].indexOf(text) + 1, y + 1);
+}
+
+// The board's lights: label -> (column, row) of its middle cell.
+const LABELS = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+function lightCell(label) {
+  const n = LABELS.indexOf(label);
+  return { x: 6 * ((n % 6) + 1) + 20, y: 2 * (Math.floor(n / 6) + 1) + 5 };
+}
+async function clickLight(page, label) {
+  const { x, y } = lightCell(label);
+  const before = await page.evaluate((cx, cy) => window.quendar.colours()[cy - 1][cx - 1], x, y);
+  await clickCell(page, x, y);
+  await page.waitForFunction((cx, cy, b) => window.quendar.colours()[cy - 1][cx - 1] !== b,
+                             { timeout: STEP_MS }, x, y, before);
+}
+
+async function shot(page, name) {
+  await page.screenshot({ path: join(outDir, `${name}.png`) });
+}
+
+// The title screen's ENTER, then the main menu.
+async function toMenu(page) {
+  await waitFor(page, "Press ENTER to continue");
+  await page.keyboard.press("Enter");
+  await waitFor(page, "MAIN MENU");
+}
+
+// How long from a key's event to the canvas showing its effect, measured inside the page: the first
+// drawing on the canvas after the key, once the screen it leaves differs from the one before.
+async function keyToScreen(page, key) {
+  await page.evaluate(() => {
+    const look = () => JSON.stringify([window.quendar.rows(), window.quendar.colours()]);
+    const before = look();
+    const draw = CanvasRenderingContext2D.prototype.drawImage;
+    window.quendarLatency = new Promise((resolve) => {
+      let start = null;
+      let checking = false;
+      const done = (ms) => {
+        CanvasRenderingContext2D.prototype.drawImage = draw;
+        resolve(ms);
+      };
+      document.addEventListener("keydown", () => {
+        start = performance.now();
+        setTimeout(() => done(null), 5000);
+      }, { once: true, capture: true });
+      CanvasRenderingContext2D.prototype.drawImage = function (...args) {
+        draw.apply(this, args);
+        if (start === null || checking || this.canvas.id !== "screen") return;
+        const at = performance.now();
+        checking = true;
+        queueMicrotask(() => {
+          checking = false;
+          if (look() !== before) done(at - start);
+        });
+      };
+    });
+  });
+  await page.keyboard.press(key);
+  return page.evaluate(() => window.quendarLatency);
+}
+
+// ---- The tests ----
+const tests = [];
+const test = (name, body) => tests.push({ name, body });
+
+test("title_to_menu", async (url) => {
+  const browser = await launch(newProfile());
+  try {
+    const page = await open(browser, url);
+    await waitFor(page, "DELUXE QUENDAR");
+    const screen = await rows(page);
+    assert.equal(screen.length, 25);
+    for (const row of screen) assert.equal([...row].length, 80);
+    assert.equal(screen[8].slice(27, 41), "DELUXE QUENDAR");
+    assert.equal(screen[24].slice(48, 77), "Press ENTER to continue . . .");
+    const colours = await page.evaluate(() => window.quendar.colours());
+    assert.equal(colours[8][27], 12);                  // the title in light red
+    assert.equal(colours[24][54], 7 + 128);            // ENTER blinks
+    assert.equal(colours[24][48], 7);
+    assert.deepEqual(await page.evaluate(() => window.quendar.cursor()), { x: 78, y: 25, visible: true });
+    assert.equal(await page.evaluate(() => window.quendar.exited()), null);
+    // The cell grid: 80 x 25 cells of the same size, filling the canvas, in whole device pixels.
+    const first = await page.evaluate(() => window.quendar.cellRect(1, 1));
+    const last = await page.evaluate(() => window.quendar.cellRect(80, 25));
+    assert.equal(first.width * 2, first.height);
+    assert.equal(Number.isInteger(first.width), true);
+    assert.equal(last.x - first.x, 79 * first.width);
+    await shot(page, "01-title");
+
+    const navigation = await page.evaluate(() => {
+      const mark = performance.getEntriesByName("quendar-first-screen")[0];
+      const bodies = performance.getEntriesByType("resource").concat(performance.getEntriesByType("navigation"));
+      return { firstScreenMs: mark.startTime,
+               transferBytes: bodies.reduce((sum, entry) => sum + entry.encodedBodySize, 0),
+               files: bodies.map((entry) => [entry.name.replace(/^.*\//, "") || "index.html", entry.encodedBodySize]) };
+    });
+    measurements.navigationToFirstScreenMs = Math.round(navigation.firstScreenMs);
+    measurements.pageTransferBytes = navigation.transferBytes;
+    measurements.pageFiles = navigation.files;
+
+    // A click on the prompt is ENTER.
+    await clickText(page, "Press ENTER to continue");
+    await waitFor(page, "MAIN MENU");
+    assert.equal((await rows(page))[3].trim(), "1 - Play a normal game of QUENDAR!");
+    assert.deepEqual(await page.evaluate(() => window.quendar.cursor()), { x: 24, y: 24, visible: true });
+    await shot(page, "02-menu");
+
+    // A normal game's board: the frame, the lights, the lives as omegas.
+    await page.keyboard.press("1");
+    await waitFor(page, "Lives:");
+    const board = await rows(page);
+    assert.equal(board[4][22], "\u250c");
+    assert.equal(board[6].slice(24, 27), "\u2588A\u2588");
+    assert.match(board[24], /Lives: \u03a9/);
+    await shot(page, "03-normal-game");
+  } finally {
+    await browser.close();
+  }
+});
+
+test("settings_survive_reload_and_restart", async (url) => {
+  const profile = newProfile();
+  let browser = await launch(profile);
+  try {
+    let page = await open(browser, url);
+    await toMenu(page);
+    await clickText(page, "8 - Change game settings");
+    await waitFor(page, "Colours (difficulty): 1");
+    await page.keyboard.press(" ");
+    await waitFor(page, "Colours (difficulty): 2");
+    for (let i = 0; i < 6; ++i) await page.keyboard.press("Enter");
+    await waitFor(page, "MAIN MENU");
+    // Straight away: the settings file must already be in storage.
+    await page.reload();
+    await page.evaluate(() => window.quendar.ready);
+    await toMenu(page);
+    await page.keyboard.press("8");
+    await waitFor(page, "Colours (difficulty): 2", "the changed setting after a reload");
+    await shot(page, "04-settings-after-reload");
+    await browser.close();
+
+    browser = await launch(profile);
+    page = await open(browser, url);
+    await toMenu(page);
+    await page.keyboard.press("8");
+    await waitFor(page, "Colours (difficulty): 2", "the changed setting after the browser's restart");
+  } finally {
+    await browser.close();
+  }
+});
+
+test("board_designed_won_by_clicks_and_kept", async (url) => {
+  const browser = await launch(newProfile());
+  try {
+    const page = await open(browser, url);
+    await toMenu(page);
+    // Designed: A and 0 pressed by clicks.
+    await clickText(page, "3 - Board Generator - normal version");
+    await waitFor(page, "Please Enter the filename of your board:");
+    await page.keyboard.type("webboard");
+    await page.keyboard.press("Enter");
+    await waitFor(page, "Please Enter the title of your board:");
+    await page.keyboard.type("Two Crosses");
+    await page.keyboard.press("Enter");
+    await waitFor(page, "MOVE?");
+    await clickLight(page, "A");
+    await clickLight(page, "0");
+    await shot(page, "05-designer");
+    const latencies = [];
+    for (const key of "ccddeeffgghhiijjkkll") {
+      await new Promise((done) => setTimeout(done, 100));  // the move's tone is over: the game waits for a key
+      latencies.push(await keyToScreen(page, key));
+    }
+    assert.ok(latencies.every((ms) => ms !== null), "every key showed on the screen");
+    latencies.sort((a, b) => a - b);
+    measurements.keyToScreenMs = { presses: latencies.length, median: +latencies[latencies.length >> 1].toFixed(2), max: +latencies.at(-1).toFixed(2) };
+    await page.keyboard.press(".");
+    await waitFor(page, "Writing to file");
+    await clickText(page, "Press ENTER to continue");
+    await waitFor(page, "MAIN MENU");
+
+    // Won by clicks: the same two presses undo the design.
+    await clickText(page, "5 - Play a previously generated board");
+    await waitFor(page, "Please Enter the filename of the board you wish to load:");
+    await page.keyboard.type("webboard");
+    await page.keyboard.press("Enter");
+    await waitFor(page, "Two Crosses");
+    await shot(page, "06-board");
+    await clickLight(page, "0");
+    await clickLight(page, "A");
+    await waitFor(page, "Please Enter your name, oh brave one:");
+    await page.keyboard.type("Ann");
+    await page.keyboard.press("Enter");
+    await waitFor(page, "Press ENTER to continue");
+    await shot(page, "07-record");
+
+    // Read back after a reload straight away.
+    await page.reload();
+    await page.evaluate(() => window.quendar.ready);
+    await toMenu(page);
+    await page.keyboard.press("5");
+    await waitFor(page, "Please Enter the filename of the board you wish to load:");
+    await page.keyboard.type("webboard");
+    await page.keyboard.press("Enter");
+    await waitFor(page, "Two Crosses");
+    const screen = await rows(page);
+    assert.match(screen[3], /Best Score: 2\b/);
+    assert.match(screen[19], /Champion: Ann\b/);
+    await shot(page, "08-record-after-reload");
+  } finally {
+    await browser.close();
+  }
+});
+
+test("instructions_first_page", async (url) => {
+  const browser = await launch(newProfile());
+  try {
+    const page = await open(browser, url);
+    await toMenu(page);
+    await page.keyboard.press("6");
+    await waitFor(page, "How to play the game");
+    const screen = await rows(page);
+    assert.equal(screen[0].trim(), "DELUXE QUENDAR");
+    assert.equal(screen[3].trim(), "THE GOAL");
+    await shot(page, "09-instructions");
+  } finally {
+    await browser.close();
+  }
+});
+
+test("two_tabs", async (url) => {
+  const browser = await launch(newProfile());
+  try {
+    const first = await open(browser, url);
+    await toMenu(first);
+    const second = await open(browser, url);
+    await waitFor(second, "open in another tab");
+    await shot(second, "10-second-tab");
+    // The first tab plays on and saves; the second one stores nothing over it.
+    await first.bringToFront();
+    await first.keyboard.press("8");
+    await waitFor(first, "Colours (difficulty): 1");
+    await first.keyboard.press(" ");
+    for (let i = 0; i < 6; ++i) await first.keyboard.press("Enter");
+    await waitFor(first, "MAIN MENU");
+    // Once the first tab is closed, the second one starts the game with what the first one saved.
+    await first.close();
+    await waitFor(second, "Press ENTER to continue", "the game in the second tab once the first was closed");
+    await second.bringToFront();
+    await toMenu(second);
+    await second.keyboard.press("8");
+    await waitFor(second, "Colours (difficulty): 2", "the first tab's setting in the second tab");
+  } finally {
+    await browser.close();
+  }
+});
+
+test("end_of_game", async (url) => {
+  const browser = await launch(newProfile());
+  try {
+    const page = await open(browser, url);
+    await toMenu(page);
+    await page.keyboard.press("0");
+    await waitFor(page, "Thank you for playing.");
+    assert.equal(await page.evaluate(() => window.quendar.exited()), null);
+    await page.keyboard.press("Enter");
+    await page.waitForFunction(() => window.quendar.exited() !== null, { timeout: STEP_MS });
+    assert.equal(await page.evaluate(() => window.quendar.exited()), 1);
+    await waitFor(page, "has ended");
+    await shot(page, "11-ended");
+    // Starting again.
+    await page.keyboard.press("Enter");
+    await page.waitForNavigation();
+    await page.waitForFunction(() => window.quendar !== undefined);
+    await page.evaluate(() => window.quendar.ready);
+    await waitFor(page, "DELUXE QUENDAR");
+    assert.equal(await page.evaluate(() => window.quendar.exited()), null);
+  } finally {
+    await browser.close();
+  }
+});
+
+// ---- The run ----
+const server = await serve(resolve(pageDir));
+let failed = 0;
+for (const { name, body } of tests) {
+  if (only.length > 0 && !only.includes(name)) continue;
+  const started = Date.now();
+  errors.length = 0;
+  try {
+    await body(server.url);
+    assert.deepEqual(errors, [], "the page raised no error");
+    console.log(`ok   ${name} (${Date.now() - started} ms)`);
+  } catch (error) {
+    ++failed;
+    console.log(`FAIL ${name} (${Date.now() - started} ms)\n${error.stack || error}`);
+  }
+}
+await server.close();
+writeFileSync(join(outDir, "measurements.json"), JSON.stringify(measurements, null, 2) + "\n");
+console.log(JSON.stringify(measurements));
+for (const profile of profiles) rmSync(profile, { recursive: true, force: true });
+process.exit(failed === 0 ? 0 : 1);
