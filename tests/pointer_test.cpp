@@ -32,7 +32,8 @@ protected:
         for (int row = 1; row <= 25; ++row) shown += h.row(row) + "\n";
         for (const Click& click : clicks)
             EXPECT_EQ(plat::pointer::keys_at(h.screen(), click.col, click.row), click.keys)
-                << "click at (" << click.col << ", " << click.row << ") on\n" << shown;
+                << "click at (" << click.col << ", " << click.row << ") on\n"
+                << shown;
         // The whole table at once says the same for every cell.
         std::vector<int> map = plat::pointer::key_map(h.screen());
         ASSERT_EQ(map.size(), 80u * 25u);
@@ -40,7 +41,8 @@ protected:
             for (int col = 1; col <= 80; ++col) {
                 int key = map[static_cast<std::size_t>((row - 1) * 80 + col - 1)];
                 EXPECT_EQ(plat::pointer::keys_at(h.screen(), col, row), key == 0 ? Keys{} : Keys{key})
-                    << "cell (" << col << ", " << row << ") on\n" << shown;
+                    << "cell (" << col << ", " << row << ") on\n"
+                    << shown;
             }
         }
     }
@@ -56,9 +58,9 @@ TEST_F(PointerTest, TitleScreenOnlyThePromptIsEnter) {
         {77, 25, {13}},  // the last dot
         {48, 25, {}},
         {78, 25, {}},
-        {30, 9, {}},     // the title
+        {30, 9, {}},  // the title
         {1, 1, {}},
-        {0, 25, {}},     // outside the screen
+        {0, 25, {}},  // outside the screen
         {81, 25, {}},
         {50, 26, {}},
     });
@@ -74,9 +76,9 @@ TEST_F(PointerTest, MainMenuEachChoiceLineIsItsDigit) {
         {1, 12, {'5'}},
         {22, 18, {'8'}},
         {3, 20, {'0'}},
-        {1, 5, {}},      // the blank rows between choices
-        {36, 1, {}},     // the heading
-        {5, 24, {}},     // "Please enter a choice: "
+        {1, 5, {}},   // the blank rows between choices
+        {36, 1, {}},  // the heading
+        {5, 24, {}},  // "Please enter a choice: "
     });
 }
 
@@ -90,7 +92,7 @@ TEST_F(PointerTest, BoardScreenEveryLightIsItsLabel) {
             int col = 6 * x + 19;
             int row = 2 * y + 5;
             for (int part = 0; part < 3; ++part) clicks.push_back({col + part, row, {label}});
-            clicks.push_back({col + 3, row, {}});  // the gap to the next light
+            clicks.push_back({col + 3, row, {}});      // the gap to the next light
             clicks.push_back({col + 1, row + 1, {}});  // the blank row under it
         }
     }
@@ -127,7 +129,10 @@ TEST(PointerScreen, LookAlikesOutOfPlaceMeanNothing) {
     screen.move_cursor(1, 4);
     screen.console_write("1 - a line that reads like a choice, with no menu heading");
     screen.move_cursor(25, 7);
-    screen.console_write("\xdb" "A" "\xdb");  // a light with no frame around it
+    screen.console_write(
+        "\xdb"
+        "A"
+        "\xdb");  // a light with no frame around it
     EXPECT_EQ(plat::pointer::keys_at(screen, 1, 4), Keys{});
     EXPECT_EQ(plat::pointer::keys_at(screen, 26, 7), Keys{});
 

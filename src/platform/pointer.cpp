@@ -62,11 +62,11 @@ int LightAt(const Screen& screen, int col, int row) {
 
 // The targets of one row other than lights, found once for all of its cells.
 struct RowTargets {
-    int menu_digit = 0;   // the row is a main-menu choice's line: its digit, over columns 1..menu_last
+    int menu_digit = 0;  // the row is a main-menu choice's line: its digit, over columns 1..menu_last
     int menu_last = 0;
     int enter_first = 0;  // the ENTER prompt's columns, 0 when the row has none
     int enter_last = 0;
-    int yes = 0;          // the columns of the y and the n of "(y/n)", 0 when the row has none
+    int yes = 0;  // the columns of the y and the n of "(y/n)", 0 when the row has none
     int no = 0;
 };
 

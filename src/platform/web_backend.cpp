@@ -24,7 +24,8 @@
 #include "platform/pointer.h"
 
 // The page's side. Each is a call into page.js; the asynchronous ones suspend the game until the
-// promise they await settles.
+// promise they await settles. The JavaScript inside is laid out by hand.
+// clang-format off
 EM_JS(void, quendar_js_present, (const std::uint8_t* cells, const std::int16_t* clicks, int col, int row, int visible), {
     Module.quendarPresent(HEAPU8.subarray(cells, cells + 4000), HEAP16.subarray(clicks >> 1, (clicks >> 1) + 2000),
                           col, row, visible !== 0);
@@ -38,6 +39,7 @@ EM_JS(int, quendar_js_take, (char* buffer, int size), {
 EM_ASYNC_JS(void, quendar_js_key_arrives, (), { await Module.quendarKeyArrives(); });
 EM_JS(void, quendar_js_tone, (int hz), { Module.quendarTone(hz); });
 EM_ASYNC_JS(void, quendar_js_end, (int status), { await Module.quendarEnded(status); });
+// clang-format on
 
 namespace plat::web {
 

@@ -42,6 +42,17 @@ const errors = [];
 async function open(browser, url) {
   const page = await browser.newPage();
   page.on("pageerror", (error) => errors.push(error.message));
+  // Counts the audio contexts the page makes.
+  await page.evaluateOnNewDocument(() => {
+    window.audioContextsMade = 0;
+    const Real = window.AudioContext;
+    window.AudioContext = class extends Real {
+      constructor(...args) {
+        super(...args);
+        ++window.audioContextsMade;
+      }
+    };
+  });
   await page.setViewport({ width: 1280, height: 800 });
   await page.goto(url);
   await page.waitForFunction(() => window.quendar !== undefined);
@@ -333,6 +344,32 @@ test("two_tabs", async (url) => {
   }
 });
 
+test("silent_and_patterns_from_the_address", async (url) => {
+  const browser = await launch(newProfile());
+  try {
+    const lightA = async (page) => (await rows(page))[6].slice(24, 27);
+    let page = await open(browser, url);
+    await toMenu(page);
+    assert.equal(await page.evaluate(() => window.audioContextsMade), 1);  // sound from the first key
+    await page.keyboard.press("1");
+    await waitFor(page, "Lives:");
+    assert.equal(await lightA(page), "\u2588A\u2588");  // an OFF light: full blocks
+
+    page = await open(browser, url + "?silent&patterns");
+    await waitFor(page, "open in another tab");
+    await browser.pages().then((pages) => pages[1].close());  // the first page's tab
+    await waitFor(page, "Press ENTER to continue");
+    await toMenu(page);
+    await page.keyboard.press("1");
+    await waitFor(page, "Lives:");
+    assert.equal(await lightA(page), "\u2591A\u2591");  // an OFF light in its own pattern
+    assert.equal(await page.evaluate(() => window.audioContextsMade), 0);  // no sound at all
+    await shot(page, "11-patterns");
+  } finally {
+    await browser.close();
+  }
+});
+
 test("end_of_game", async (url) => {
   const browser = await launch(newProfile());
   try {
@@ -345,7 +382,7 @@ test("end_of_game", async (url) => {
     await page.waitForFunction(() => window.quendar.exited() !== null, { timeout: STEP_MS });
     assert.equal(await page.evaluate(() => window.quendar.exited()), 1);
     await waitFor(page, "has ended");
-    await shot(page, "11-ended");
+    await shot(page, "12-ended");
     // Starting again.
     await page.keyboard.press("Enter");
     await page.waitForNavigation();
