@@ -348,11 +348,17 @@ test("silent_and_patterns_from_the_address", async (url) => {
   const browser = await launch(newProfile());
   try {
     const lightA = async (page) => (await rows(page))[6].slice(24, 27);
+    // The designer's board, every light OFF.
+    const design = async (page) => {
+      await page.keyboard.press("3");
+      await waitFor(page, "Please Enter the filename of your board:");
+      await page.keyboard.type("look\rLook\r");
+      await waitFor(page, "MOVE?");
+    };
     let page = await open(browser, url);
     await toMenu(page);
     assert.equal(await page.evaluate(() => window.audioContextsMade), 1);  // sound from the first key
-    await page.keyboard.press("1");
-    await waitFor(page, "Lives:");
+    await design(page);
     assert.equal(await lightA(page), "\u2588A\u2588");  // an OFF light: full blocks
 
     page = await open(browser, url + "?silent&patterns");
@@ -360,8 +366,7 @@ test("silent_and_patterns_from_the_address", async (url) => {
     await browser.pages().then((pages) => pages[1].close());  // the first page's tab
     await waitFor(page, "Press ENTER to continue");
     await toMenu(page);
-    await page.keyboard.press("1");
-    await waitFor(page, "Lives:");
+    await design(page);
     assert.equal(await lightA(page), "\u2591A\u2591");  // an OFF light in its own pattern
     assert.equal(await page.evaluate(() => window.audioContextsMade), 0);  // no sound at all
     await shot(page, "11-patterns");
