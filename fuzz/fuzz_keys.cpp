@@ -8,7 +8,8 @@
 //   - a whole CSI or SS3 sequence, begun by ESC [ / ESC O or by the C1 control (raw 9B / 8F, or in
 //     UTF-8 C2 9B / C2 8F), ended by its final byte, at most 32 bytes, as 0 then one of the known scan
 //     codes, or, for SS3 and a keypad letter, the keypad's own key;
-// and a sequence that is dropped delivers nothing. No byte at or above 128 and no byte of an escape
+// and a sequence that is dropped delivers nothing. A click comes only from a whole mouse report of a
+// first-button press: CSI < 0 ; column ; row M, or CSI M and the three bytes of the oldest form. No byte at or above 128 and no byte of an escape
 // sequence ever comes out as a key of its own. Fed in pieces (as reads from the terminal arrive), the
 // stream gives the same keys as fed whole, however long its sequences, except where a cut splits a
 // CR LF pair (two ENTERs by design: the pair counts as one only when it arrives together; the cuts
@@ -94,6 +95,29 @@ bool whole_sequence(std::string_view b) {
     return (u(last) >= 0x40 && u(last) <= 0x7E) || (kind == '[' && b[last] == '$' && last > start);
 }
 
+// A whole mouse report of a press of the first button with no modifier, on the cell (col, row).
+bool click_report(std::string_view b, int col, int row) {
+    char kind = 0;
+    std::size_t start = introducer(b, kind);
+    if (start == 0 || kind != '[' || b.size() < start + 4 || col < 1 || row < 1) return false;
+    auto u = [&](std::size_t i) { return static_cast<unsigned char>(b[i]); };
+    if (b[start] == 'M')
+        return b.size() == start + 4 && u(start + 1) == 32 && u(start + 2) - 32 == col && u(start + 3) - 32 == row;
+    if (b[start] != '<' || b.back() != 'M' || b.size() > 32) return false;
+    long fields[3] = {0, 0, 0};
+    std::size_t field = 0;
+    for (std::size_t i = start + 1; i + 1 < b.size(); ++i) {
+        if (b[i] == ';') {
+            if (++field > 2) return false;
+        } else if (b[i] >= '0' && b[i] <= '9') {
+            fields[field] = fields[field] * 10 + (b[i] - '0');
+        } else {
+            return false;
+        }
+    }
+    return field == 2 && fields[0] == 0 && fields[1] == col && fields[2] == row;
+}
+
 void check_key(const Decoded& d, std::string_view used, std::string_view after) {
     FUZZ_CHECK(d.count == 1 || d.count == 2, "count %d", d.count);
     auto first = static_cast<unsigned char>(used[0]);
@@ -164,6 +188,10 @@ std::vector<int> run(std::string_view data, const std::vector<std::size_t>& cuts
             std::string_view used(buffer.data(), static_cast<std::size_t>(d.used));
             if (d.outcome == Outcome::Dropped) {
                 FUZZ_CHECK(d.count == 0, "a dropped sequence delivered %d codes", d.count);
+            } else if (d.outcome == Outcome::Click) {
+                FUZZ_CHECK(d.count == 0 && click_report(used, d.col, d.row),
+                           "a click at (%d, %d) from %zu bytes that are no first-button press", d.col, d.row,
+                           used.size());
             } else {
                 check_key(d, used, std::string_view(buffer).substr(used.size()));
             }

@@ -32,8 +32,8 @@ Clock::time_point at(int ms) { return Clock::time_point(std::chrono::millisecond
 
 // Plays the reads as the back end's wait loop does (a reader waiting without a limit of its own) and
 // goes on after the last one until the pump waits for nothing more.
-std::vector<Key> play(const std::vector<Read>& reads) {
-    InputPump pump;
+std::vector<Key> play(const std::vector<Read>& reads, InputPump::ClickKeys click_keys = {}) {
+    InputPump pump(std::move(click_keys));
     std::vector<Key> keys;
     int now = 0;
     auto collect = [&] {
@@ -97,6 +97,27 @@ TEST(InputPump, ScriptedReads) {
          {{'n', 100}}},
     };
     for (const Case& c : cases) EXPECT_EQ(play(c.reads), c.keys) << c.name;
+}
+
+// A click is the keys the screen gives it, in its place among the keys, however the reads cut it.
+TEST(InputPump, Clicks) {
+    auto on_light = [](int col, int row) { return col == 26 && row == 7 ? std::vector<int>{'A'} : std::vector<int>{}; };
+    struct Case {
+        const char* name;
+        std::vector<Read> reads;
+        std::vector<Key> keys;
+    };
+    const std::vector<Case> cases = {
+        {"a click on a light", {{0, "\x1b[<0;26;7M"}}, {{'A', 0}}},
+        {"its release gives nothing more", {{0, "\x1b[<0;26;7M"}, {90, "\x1b[<0;26;7m"}}, {{'A', 0}}},
+        {"a click that means nothing", {{0, "\x1b[<0;1;1M"}}, {}},
+        {"a click among keys keeps its place", {{0, "x\x1b[<0;26;7My"}}, {{'x', 0}, {'A', 0}, {'y', 0}}},
+        {"a click cut between reads", {{0, "\x1b[<0;2"}, {10, "6;7M"}}, {{'A', 10}}},
+        {"the oldest form", {{0, "\x1b[M :'"}}, {{'A', 0}}},
+        {"a right click gives nothing", {{0, "\x1b[<2;26;7M"}}, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(play(c.reads, on_light), c.keys) << c.name;
+    EXPECT_EQ(play({{0, "\x1b[<0;26;7Mz"}}), (std::vector<Key>{{'z', 0}})) << "without a meaning for clicks";
 }
 
 TEST(InputPump, WaitLimit) {

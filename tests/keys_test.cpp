@@ -26,11 +26,16 @@ struct Case {
     Skip after = Skip::None;   // what this call leaves open
 };
 
-std::vector<int> codes_of(const Decoded& d) { return {d.codes.begin(), d.codes.begin() + d.count}; }
+// The key codes a result gives; for a click, the cell's column and row.
+std::vector<int> codes_of(const Decoded& d) {
+    if (d.outcome == Outcome::Click) return {d.col, d.row};
+    return {d.codes.begin(), d.codes.begin() + d.count};
+}
 
 const Outcome K = Outcome::Key;
 const Outcome D = Outcome::Dropped;
 const Outcome M = Outcome::NeedMore;
+const Outcome C = Outcome::Click;
 
 const std::string kLongCsi = "\x1b[" + std::string(40, '3');  // no key is this long
 
@@ -125,9 +130,23 @@ const std::vector<Case> kCases = {
     {"keypad 5", "\x1b[E", false, D, 3, {}},
     {"focus in", "\x1b[I", false, D, 3, {}},
     {"private marker", "\x1b[?1;2c", false, D, 7, {}},
-    {"SGR mouse report", "\x1b[<0;10;5M", false, D, 10, {}},
-    {"mouse report, oldest form: button and place bytes too", "\x1b[M aA", false, D, 6, {}},
-    {"mouse report waits for its three bytes", "\x1b[M a", false, M, 0, {}},
+    // mouse reports: a press of the first button is a click on its cell, any other report nothing
+    {"SGR press", "\x1b[<0;10;5M", false, C, 10, {10, 5}},
+    {"SGR press far out", "\x1b[<0;300;99M", false, C, 12, {300, 99}},
+    {"SGR release", "\x1b[<0;10;5m", false, D, 10, {}},
+    {"SGR second button", "\x1b[<1;10;5M", false, D, 10, {}},
+    {"SGR third button", "\x1b[<2;10;5M", false, D, 10, {}},
+    {"SGR shifted press", "\x1b[<4;10;5M", false, D, 10, {}},
+    {"SGR Ctrl press", "\x1b[<16;10;5M", false, D, 11, {}},
+    {"SGR drag", "\x1b[<32;10;5M", false, D, 11, {}},
+    {"SGR wheel", "\x1b[<64;10;5M", false, D, 11, {}},
+    {"SGR report with a field missing", "\x1b[<0;10M", false, D, 8, {}},
+    {"SGR press waits for its end", "\x1b[<0;10;5", false, M, 0, {}},
+    {"SGR press cut, once the wait is over", "\x1b[<0;10;5", true, D, 9, {}},
+    {"oldest form press", "\x1b[M *%", false, C, 6, {10, 5}},
+    {"oldest form release: button and place bytes too", "\x1b[M#aA", false, D, 6, {}},
+    {"oldest form second button", "\x1b[M!*%", false, D, 6, {}},
+    {"oldest form waits for its three bytes", "\x1b[M a", false, M, 0, {}},
     {"intermediate byte", "\x1b[1 q", false, D, 5, {}},
     // replies with intermediates: dropped up to their final byte, whatever comes before the '$'
     {"private mode report", "\x1b[?2004;2$y", false, D, 11, {}},
@@ -258,7 +277,7 @@ std::vector<int> decode_reads(const std::vector<std::string>& reads) {
 std::vector<int> decode_all(const std::string& bytes) { return decode_reads({bytes}); }
 
 TEST(KeyDecoder, StreamOfKeysAndNoise) {
-    std::string stream = "a\x1b[A\x1b[200~b\x1b[201~\r\n\x1bx\xe2\x82\xac\xc3\xa9\x1b[24~\x1b";
+    std::string stream = "a\x1b[A\x1b[200~b\x1b[201~\r\n\x1bx\xe2\x82\xac\xc3\xa9\x1b[<0;3;4M\x1b[24~\x1b";
     EXPECT_EQ(decode_all(stream), (std::vector<int>{'a', 0, 72, 'b', 13, 130, 0, 134, 27}));
 }
 

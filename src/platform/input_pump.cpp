@@ -47,6 +47,8 @@ void InputPump::arrived(std::string_view bytes, Clock::time_point now) {
             return;
         }
         for (int i = 0; i < d.count; ++i) keys_.push_back(d.codes[static_cast<std::size_t>(i)]);
+        if (d.outcome == keys::Outcome::Click && click_keys_)
+            for (int code : click_keys_(d.col, d.row)) keys_.push_back(code);
         input_.erase(0, static_cast<std::size_t>(d.used));
         pending_ = false;
     }

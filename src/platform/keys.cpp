@@ -1,6 +1,7 @@
 // The key decoder's tables and grammar: plain bytes, CSI and SS3 sequences (xterm, VT220, rxvt and
 // Linux console forms, with or without modifier parameters; begun by ESC or by the C1 control, raw or
-// in UTF-8), the strings terminals send (dropped whole) and UTF-8.
+// in UTF-8), mouse reports (SGR 1006 and the oldest form), the strings terminals send (dropped
+// whole) and UTF-8.
 #include "platform/keys.h"
 
 #include <cstdint>
@@ -66,6 +67,15 @@ Decoded key(int used, int code) { return {Outcome::Key, used, 1, {code, 0}}; }
 Decoded scan_key(int used, int scan) { return {Outcome::Key, used, 2, {0, scan}}; }
 Decoded dropped(std::size_t used) { return {Outcome::Dropped, static_cast<int>(used), 0, {}}; }
 Decoded need_more() { return {}; }
+// A mouse report: a click when it is a press of the first button with no modifier and no motion
+// (button code 0); any other report (release, other buttons, wheel, drag) gives nothing.
+Decoded mouse(std::size_t used, int button, int col, int row) {
+    if (button != 0 || col < 1 || row < 1) return dropped(used);
+    Decoded d{Outcome::Click, static_cast<int>(used), 0, {}};
+    d.col = col;
+    d.row = row;
+    return d;
+}
 // An unfinished sequence that may still become a key: wait for more, or drop what there is once
 // nothing more will come.
 Decoded unfinished(std::size_t have, bool complete) { return complete ? dropped(have) : need_more(); }
@@ -146,9 +156,13 @@ Decoded csi(std::string_view bytes, std::size_t start, bool complete, Skip& skip
                 return scan_key(static_cast<int>(start + 2), entry.scan);
         return dropped(start + 2);
     }
-    // A mouse report in its oldest form (tracking left on by another program): the introducer and M,
-    // then three bytes of any value for the button, the column and the row.
-    if (at(bytes, start) == 'M') return n < start + 4 ? unfinished(n, complete) : dropped(start + 4);
+    // A mouse report in its oldest form (from a terminal without SGR reports, or tracking left on by
+    // another program): the introducer and M, then three bytes of any value, each 32 more than the
+    // button code, the column and the row.
+    if (at(bytes, start) == 'M') {
+        if (n < start + 4) return unfinished(n, complete);
+        return mouse(start + 4, at(bytes, start + 1) - 32, at(bytes, start + 2) - 32, at(bytes, start + 3) - 32);
+    }
     std::size_t i = start;
     while (i < n && is_param(at(bytes, i))) ++i;
     std::size_t params_end = i;
@@ -168,6 +182,10 @@ Decoded csi(std::string_view bytes, std::size_t start, bool complete, Skip& skip
     if (used > kLongestSequence) return dropped(used);
     if (i != params_end) return dropped(used);  // intermediates: no key has them
     std::vector<int> values;
+    // An SGR mouse report: CSI < button ; column ; row, then M for a press or m for a release.
+    if (at(bytes, start) == '<' && at(bytes, i) == 'M' && numbers(bytes.substr(start + 1, params_end - start - 1), values) &&
+        values.size() == 3)
+        return mouse(used, values[0], values[1], values[2]);
     if (!numbers(bytes.substr(start, params_end - start), values)) return dropped(used);
     unsigned char final = at(bytes, i);
     if (final == '~' || final == '^' || final == '@' || final == '$') {

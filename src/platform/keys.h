@@ -1,5 +1,6 @@
 // The key decoder: turns the bytes a terminal sends into the PC's key codes (a cursor or function key
-// is a 0 then its scan code). A pure function over a byte buffer; reading the terminal is elsewhere.
+// is a 0 then its scan code) and its mouse reports into clicks on a cell. A pure function over a
+// byte buffer; reading the terminal, and what a click means, are elsewhere.
 #pragma once
 
 #include <array>
@@ -14,6 +15,8 @@ enum class Outcome {
     Key,       // codes[0..count) is one key: a single code, or 0 and a scan code
     Dropped,   // the first `used` bytes were a sequence with no PC key; they yield nothing
     NeedMore,  // the bytes so far begin a sequence that is not complete yet; nothing used
+    Click,     // the first `used` bytes were a mouse report of a press of the first button, with no
+               // modifier, on the cell (col, row), both from 1; no key codes
 };
 
 struct Decoded {
@@ -21,6 +24,8 @@ struct Decoded {
     int used = 0;
     int count = 0;
     std::array<int, 2> codes{};
+    int col = 0;  // Click: the cell
+    int row = 0;
 };
 
 // What the decoder carries from one call to the next: the kind of sequence it is in the middle of

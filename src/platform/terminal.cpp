@@ -1,7 +1,8 @@
 // The real-terminal back end. Start-up is a short list of steps (settings saved, signals routed to a
-// self-pipe, raw mode, alternate screen, speaker chosen) with one restore that every way out runs
-// (terminal_signals.h). Here: the waits, reading the terminal into the input pump, the renderer's
-// bytes out, and acting on the signals the wait loop finds.
+// self-pipe, raw mode, alternate screen and mouse reports, speaker chosen) with one restore that every
+// way out runs (terminal_signals.h). Here: the waits, reading the terminal into the input pump (keys,
+// and clicks as the keys they stand for), the renderer's bytes out, and acting on the signals the
+// wait loop finds.
 #include "platform/terminal.h"
 
 #include <poll.h>
@@ -18,6 +19,7 @@
 #include "platform/backend.h"
 #include "platform/input_pump.h"
 #include "platform/platform.h"
+#include "platform/pointer.h"
 #include "platform/render.h"
 #include "platform/size_request.h"
 #include "platform/speaker.h"
@@ -212,7 +214,10 @@ private:
 
     TerminalSink sink_;
     Renderer renderer_{sink_};
-    InputPump input_;
+    // A click means what the screen shows under it, and nothing while the size request stands in its place.
+    InputPump input_{[this](int col, int row) {
+        return window_.large_enough() ? pointer::keys_at(screen(), col, row) : std::vector<int>{};
+    }};
     WindowSize window_{kColumns, kRows};
     bool request_shown_ = false;
     Speaker speaker_;

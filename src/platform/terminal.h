@@ -1,6 +1,7 @@
-// The real-terminal back end: raw mode and the alternate screen over POSIX termios, the renderer's
-// bytes to the terminal, keys through the decoder, the speaker, and the restore of the terminal on
-// every way out (normal end, signals, crash, lost terminal). Only main uses it.
+// The real-terminal back end: raw mode, the alternate screen and mouse reports over POSIX termios,
+// the renderer's bytes to the terminal, keys (and clicks) through the decoder, the speaker, and the
+// restore of the terminal on every way out (normal end, signals, crash, lost terminal). Only main
+// uses it.
 #pragma once
 
 #include <string>

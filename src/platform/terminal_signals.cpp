@@ -25,8 +25,10 @@ namespace plat::terminal {
 
 namespace {
 
-constexpr char kEnterBytes[] = "\x1b[?1049h";
-constexpr char kRestoreBytes[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
+// The alternate screen, then mouse reports of presses and releases (1000) in the SGR form (1006); the
+// restore switches them off in the other order before it leaves the alternate screen.
+constexpr char kEnterBytes[] = "\x1b[?1049h\x1b[?1000h\x1b[?1006h";
+constexpr char kRestoreBytes[] = "\x1b[?1006l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?1049l";
 
 // How long the restore goes on offering its bytes to a terminal that takes none.
 constexpr long kRestoreWaitMs = 500;

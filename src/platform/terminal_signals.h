@@ -1,6 +1,6 @@
 // What the game changes on the terminal and the one restore that puts it back on every way out
-// (normal end, termination signals, crash signals, suspend): the saved settings, the game's modes,
-// the signals routed to a self-pipe. Nothing here draws, reads keys or sounds a tone.
+// (normal end, termination signals, crash signals, suspend): the saved settings, the game's modes
+// (raw input, the alternate screen, mouse reports), the signals routed to a self-pipe. Nothing here draws, reads keys or sounds a tone.
 #pragma once
 
 #include <string_view>
@@ -15,13 +15,13 @@ bool save_modes();        // the terminal's settings (and the output's flags) as
 bool open_signal_pipe();
 void route_signals();     // the game's handlers for every signal it handles; the restore at exit
 bool enter_game_modes();  // raw modes; the caller then sends enter_bytes() to the terminal
-std::string_view enter_bytes();  // the alternate screen
+std::string_view enter_bytes();  // the alternate screen and the mouse reports
 // Undoing the steps before a later one that failed.
 void unroute_signals();
 void close_signal_pipe();
 
-// Puts the terminal back as it was: speaker off, colours reset, cursor shown, main screen, saved
-// settings. Async-signal-safe and idempotent; nothing when the game's modes are not in force. It
+// Puts the terminal back as it was: speaker off, mouse reports off, colours reset, cursor shown,
+// main screen, saved settings. Async-signal-safe and idempotent; nothing when the game's modes are not in force. It
 // never blocks: bytes a terminal does not take within half a second are given up.
 void restore();
 void uses_console_speaker();  // from now on the restore silences the PC speaker

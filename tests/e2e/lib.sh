@@ -41,14 +41,17 @@
 #   e2e_running             true while the game process is still alive.
 #   e2e_wait_stopped [S]    wait until the game is stopped (after e2e_keys C-z or e2e_signal STOP).
 #   e2e_expect_restored_while_stopped  fail unless, while stopped, the terminal is on its main
-#                           screen with the cursor shown and the termios settings of before.
+#                           screen with the cursor shown, mouse reports off and the termios settings
+#                           of before.
 #   e2e_resume              continue the stopped game in the foreground, as a shell's fg does.
 #   e2e_wait_exit [S]       wait up to S seconds (default 5) for the game to end.
 #   e2e_status              print the game's exit status (after e2e_wait_exit); 128+n if killed by n.
 #   e2e_expect_status N     fail unless the exit status is N.
 #   e2e_expect_restored     fail unless the terminal is back as before: main screen (alternate_on 0),
-#                           cursor shown (cursor_flag 1), termios settings identical (stty -g before
-#                           and after), and text written afterwards carries no colour or attribute.
+#                           cursor shown (cursor_flag 1), mouse reports off (no mouse mode flag),
+#                           termios settings identical (stty -g before and after), and text written
+#                           afterwards carries no colour or attribute.
+#   e2e_mouse_flags         print the pane's mouse modes: "any standard sgr", each 0 or 1.
 #   e2e_quit_from_menu      from the main menu: 0, the farewell, ENTER; expects status 1 and the
 #                           terminal restored.
 #   e2e_expect_workdir_empty  fail unless the game's working directory holds no file at all.
@@ -217,10 +220,14 @@ e2e_wait_meta() {
 
 e2e_wait_stopped() { e2e_wait_meta stopped "${1:-5}" stop; }
 
+e2e_mouse_flags() { e2e_tmux display -p -t "$E2E_SESSION" '#{mouse_any_flag} #{mouse_standard_flag} #{mouse_sgr_flag}'; }
+
 e2e_expect_restored_while_stopped() {
     local flags
     flags=$(e2e_tmux display -p -t "$E2E_SESSION" '#{alternate_on} #{cursor_flag}')
     [ "$flags" = "0 1" ] || e2e_fail "terminal not restored while stopped: alternate_on cursor_flag = $flags"
+    flags=$(e2e_mouse_flags)
+    [ "$flags" = "0 0 0" ] || e2e_fail "mouse reports still on while stopped: any standard sgr = $flags"
     cmp -s "$E2E_META/stty.before" "$E2E_META/stty.stopped" ||
         e2e_fail "terminal settings while stopped: $(cat "$E2E_META/stty.before") -> $(cat "$E2E_META/stty.stopped")"
 }
@@ -242,6 +249,8 @@ e2e_expect_restored() {
     e2e_wait_for "$E2E_END_MARK" 3
     flags=$(e2e_tmux display -p -t "$E2E_SESSION" '#{alternate_on} #{cursor_flag}')
     [ "$flags" = "0 1" ] || e2e_fail "terminal not restored: alternate_on cursor_flag = $flags"
+    flags=$(e2e_mouse_flags)
+    [ "$flags" = "0 0 0" ] || e2e_fail "mouse reports still on: any standard sgr = $flags"
     cmp -s "$E2E_META/stty.before" "$E2E_META/stty.after" ||
         e2e_fail "terminal settings differ: $(cat "$E2E_META/stty.before") -> $(cat "$E2E_META/stty.after")"
     # The end mark is printed after the game: no colour or attribute may still be in force on it.

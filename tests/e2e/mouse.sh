@@ -1,0 +1,75 @@
+# The mouse in the terminal: the game switches the terminal's mouse reports on (SGR form) while it
+# runs, and a click means what the screen shows under it: the ENTER prompt is ENTER, a menu line its
+# choice, a light the press of that light; any other click, a release or another button means
+# nothing, and keys go on working as before. Ctrl-Z switches the reports off until the game resumes,
+# and the end of the game leaves them off (every other way out is checked by e2e_expect_restored).
+# The reports are written into the pane's input as a terminal sends them.
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+
+# An SGR mouse report: press (M) or release (m) of button BUTTON on the cell (COL, ROW).
+report() {
+    local button=$1 col=$2 row=$3 end=${4:-M}
+    # shellcheck disable=SC2046
+    e2e_tmux send-keys -t game -H $(printf '\e[<%d;%d;%d%s' "$button" "$col" "$row" "$end" | od -An -tx1)
+}
+click() { report 0 "$1" "$2" M; report 0 "$1" "$2" m; }
+
+e2e_start
+e2e_wait_for "Press ENTER to continue . . ."
+[ "$(e2e_mouse_flags)" = "1 1 1" ] || e2e_fail "mouse reports not on while the game runs: $(e2e_mouse_flags)"
+click 5 2  # a blank part of the title screen
+sleep 0.3
+e2e_expect_text "Press ENTER to continue . . ."
+click 60 25  # on the prompt's words
+e2e_wait_for "MAIN MENU"
+e2e_wait_for "Please enter a choice:"
+
+click 10 8  # "3 - Board Generator - normal version"
+e2e_wait_for "Please Enter the filename of your board:"
+e2e_type mouse
+e2e_keys Enter
+e2e_wait_for "Please Enter the title of your board:"
+e2e_type Clicks
+e2e_keys Enter
+e2e_wait_for "MOVE?"
+
+# The grid's lights are three cells wide: A at columns 25-27 of row 7, B at 31-33, C at 37-39.
+click 26 7
+e2e_wait_for "LAST MOVE:  A"
+report 2 32 7     # the third button on B
+report 0 32 7 m   # a release alone on B
+report 64 32 7    # the wheel over B
+report 0 29 7     # the gap between A and B
+sleep 0.3
+e2e_expect_text "LAST MOVE:  A"
+e2e_expect_text "Depth: 1"
+report 0 39 7  # a press alone is a click: C's right edge
+e2e_wait_for "LAST MOVE:  C"
+e2e_type b  # keys as before
+e2e_wait_for "LAST MOVE:  B"
+e2e_wait_for "Depth: 3"
+
+# Ctrl-Z: the reports off while the game is stopped, on again once it resumes.
+e2e_keys C-z
+e2e_wait_stopped
+e2e_expect_restored_while_stopped
+e2e_resume
+e2e_wait_for "MOVE?"
+[ "$(e2e_mouse_flags)" = "1 1 1" ] || e2e_fail "mouse reports not on after the resume: $(e2e_mouse_flags)"
+click 26 9  # G, the first light of the second row
+e2e_wait_for "LAST MOVE:  G"
+e2e_wait_for "Depth: 4"
+
+e2e_type .
+e2e_wait_for "Press ENTER to continue . . ."
+click 60 25
+e2e_wait_for "Please enter a choice:"
+click 1 20  # "0 - Quit to DOS"
+e2e_wait_for "Thank you for playing."
+e2e_keys Enter
+e2e_wait_exit
+e2e_expect_status 1
+e2e_expect_restored
+[ -e "$E2E_WORK/mouse.brd" ] || e2e_fail "the board was not saved: $(ls "$E2E_WORK")"
+e2e_pass
