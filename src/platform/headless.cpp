@@ -63,9 +63,7 @@ RunResult Backend::run(const std::function<void()>& body) {
     return result;
 }
 
-std::string Backend::text(int col, int row, int length) {
-    return screen().row_text(row).substr(col - 1, length);
-}
+std::string Backend::text(int col, int row, int length) { return screen().row_text(row).substr(col - 1, length); }
 
 std::vector<ToneStep> Backend::tone_steps() const {
     std::vector<ToneStep> steps;

@@ -1,6 +1,7 @@
 // The headless back end, for tests and the benchmark: keys from a script or a key source, a scripted
 // clock, a log of speaker events, observers of every key read, wait and tone, the end of the process
-// captured, and the screen readable cell by cell. It owns no files; a scratch folder is the tests' own.
+// captured, and the screen readable cell by cell. It makes no folder: tests play in a scratch folder
+// of their own (tests/support).
 #pragma once
 
 #include <cstddef>
@@ -42,7 +43,7 @@ inline constexpr int kNoKey = -1;
 
 class Backend : public plat::Backend {
 public:
-    Backend();   // installs itself in place of the back end in use
+    Backend();            // installs itself in place of the back end in use
     ~Backend() override;  // puts that one back
     Backend(const Backend&) = delete;
     Backend& operator=(const Backend&) = delete;
@@ -66,7 +67,7 @@ public:
     long now_ms() const { return now_ms_; }
 
     // Observers, each called before the back end acts, with the screen as it stands then.
-    void on_key(std::function<void()> observer) { on_key_ = std::move(observer); }         // a key read
+    void on_key(std::function<void()> observer) { on_key_ = std::move(observer); }          // a key read
     void on_wait(std::function<void(int ms)> observer) { on_wait_ = std::move(observer); }  // a wait
     void on_tone(std::function<void(int hz)> observer) { on_tone_ = std::move(observer); }  // a tone
     // Every moment the terminal back end shows the screen: a key read, a look for a waiting key, a

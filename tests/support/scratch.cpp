@@ -29,8 +29,7 @@ Scratch::~Scratch() {
     plat::close_all_files();
     std::error_code ignored;
     std::filesystem::current_path(old_dir_, ignored);
-    std::filesystem::permissions(dir_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
-                                 ignored);
+    std::filesystem::permissions(dir_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
     std::filesystem::remove_all(dir_, ignored);
 }
 

@@ -58,7 +58,8 @@ int Vt::param(std::size_t i, int fallback) const {
 }
 
 void Vt::erase(int row, int from, int to) {
-    for (int c = std::max(from, 1); c <= std::min(to, plat::kColumns); ++c) cells_[row - 1][c - 1] = Cell{U' ', -1, false, bg_};
+    for (int c = std::max(from, 1); c <= std::min(to, plat::kColumns); ++c)
+        cells_[row - 1][c - 1] = Cell{U' ', -1, false, bg_};
 }
 
 void Vt::scroll_up(int top, int bottom, int n) {
