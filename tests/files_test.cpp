@@ -1,6 +1,8 @@
 // Text files byte for byte: CR LF on disk, fgets limits and end-of-file behaviour, in-place updates by
-// byte offset, names matched whatever their case, the viewer mode, replacement that keeps the old file
-// whole when anything fails, and the board listing.
+// byte offset, names matched whatever their case, the viewer mode, opens that never wait on anything
+// but a regular file, replacement that keeps the old file whole when anything fails and keeps what it
+// carried (mode, owner, links), the rewrite in place and its undo, stale temporaries, and the board
+// listing.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>

@@ -1,9 +1,11 @@
 // Saving under faults, through the game itself: for every file the game writes, each way a write can
 // fail (the write stops after k bytes, the disk is full, the file cannot be created, the file is
-// read-only, the rename fails, the flush to disk fails) leaves the old file byte for byte and no
-// temporary file behind, the game goes on to the menu and ends normally, and the player is told
-// where the screen that saves says so. Each case is one whole session from the title screen to the
-// farewell.
+// read-only, the rename fails, the flush to disk fails, each also while the file is rewritten in place
+// in a write-protected folder) leaves the old file byte for byte and no temporary file behind, the
+// game goes on to the menu and ends normally, and the player is told where the screen that saves says
+// so; where the save can get round the fault (in place, in the old file's own room) it does. Every
+// save keeps the file's mode, link and other names, and a pipe under a game file's name holds no
+// screen. Each case is one whole session from the title screen to the farewell.
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>

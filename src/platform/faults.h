@@ -1,6 +1,6 @@
 // Disk faults for tests: the file layer's hook, standing in for a disk that refuses a step of saving
 // as a write-protected folder, a full disk or a failing device would. A test sets the fields of
-// file_faults(); the harness clears them before and after each test.
+// file_faults(); the scratch folder clears them before and after each test.
 #pragma once
 
 namespace plat {
@@ -19,7 +19,7 @@ struct FileFaults {
                                     // or removing a file gives its bytes back
 };
 
-// The faults in force, with the hook that applies them installed from the first call on.
+// The faults in force; each call installs the hook that applies them, in place of any other.
 FileFaults& file_faults();
 
 }  // namespace plat
