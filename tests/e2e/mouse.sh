@@ -3,7 +3,9 @@
 # choice, a light the press of that light; any other click, a release or another button means
 # nothing, and keys go on working as before. Ctrl-Z switches the reports off until the game resumes,
 # and the end of the game leaves them off (every other way out is checked by e2e_expect_restored).
-# The reports are written into the pane's input as a terminal sends them.
+# The reports are written into the pane's input as a terminal sends them, and once through tmux
+# itself: a client attached from a terminal of its own (script's), whose click tmux hands on to the
+# game only in the mode the game asked for.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
@@ -60,6 +62,24 @@ e2e_wait_for "MOVE?"
 click 26 9  # G, the first light of the second row
 e2e_wait_for "LAST MOVE:  G"
 e2e_wait_for "Depth: 4"
+
+# A click in a terminal that shows the game through a tmux client: H, second in the second row.
+mkfifo "$E2E_META/client.in"
+e2e_tmux set -g mouse on
+TERM=xterm-256color script -qfc "stty rows 25 cols 80; exec tmux -L '$E2E_SOCK' attach -t game" /dev/null \
+    < "$E2E_META/client.in" > "$E2E_META/client.out" 2>&1 &
+exec 7> "$E2E_META/client.in"
+for ((i = 0; i < 100; i++)); do
+    [ -n "$(e2e_tmux list-clients)" ] && grep -q $'\e\\[?1006h' "$E2E_META/client.out" && break
+    sleep 0.05
+done
+[ -n "$(e2e_tmux list-clients)" ] || e2e_fail "no tmux client attached: $(cat -v "$E2E_META/client.out")"
+printf '\e[<0;32;9M\e[<0;32;9m' >&7
+e2e_wait_for "LAST MOVE:  H"
+e2e_wait_for "Depth: 5"
+exec 7>&-
+e2e_tmux detach-client -s game > /dev/null 2>&1 || true
+e2e_tmux set -g mouse off
 
 e2e_type .
 e2e_wait_for "Press ENTER to continue . . ."
