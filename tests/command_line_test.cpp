@@ -12,7 +12,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -117,12 +116,12 @@ TEST_F(Program, CommandLinesAnswerOnTheirStreamAndMakeNoFile) {
     struct Row {
         std::vector<std::string> words;
         int status;
-        std::string out;  // standard output, whole (a regular expression)
-        std::string err;  // standard error, whole (a regular expression)
+        std::string out;  // standard output, whole
+        std::string err;  // standard error, whole
     };
-    const std::string usage = std::regex_replace(UsageText(), std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
+    const std::string usage = UsageText();
     const std::string version = "quendar " QUENDAR_VERSION "\n";
-    const std::string try_help = "\nTry 'quendar --help'\\.\n";
+    const std::string try_help = "\nTry 'quendar --help'.\n";
     const Row table[] = {
         {{"-h"}, 0, usage, ""},
         {{"--help"}, 0, usage, ""},
@@ -148,8 +147,8 @@ TEST_F(Program, CommandLinesAnswerOnTheirStreamAndMakeNoFile) {
         SCOPED_TRACE("quendar" + line);
         Outcome run = Start(row.words);
         EXPECT_EQ(run.status, row.status);
-        EXPECT_TRUE(std::regex_match(run.out, std::regex(row.out))) << "stdout: " << run.out;
-        EXPECT_TRUE(std::regex_match(run.err, std::regex(row.err))) << "stderr: " << run.err;
+        EXPECT_EQ(run.out, row.out);
+        EXPECT_EQ(run.err, row.err);
         EXPECT_EQ(Tree(work()), before);
         EXPECT_EQ(Tree(home()), home_before);
     }

@@ -6,7 +6,6 @@
 #include <cctype>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -85,6 +84,11 @@ std::string ReadAll(const char* path) {
 
 // ---- The usage text and the manual page ----
 
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
 // The manual page's text with its font changes and escapes taken out, requests dropped, as one line.
 std::string ManText(const std::string& roff) {
     std::istringstream lines(roff);
@@ -98,18 +102,22 @@ std::string ManText(const std::string& roff) {
         if (line.size() > 1 && line[0] == '.') {
             std::size_t space = line.find(' ');
             line = space == std::string::npos ? "" : line.substr(space + 1);
-            line = std::regex_replace(line, std::regex("\""), "");
+            ReplaceAll(line, "\"", "");
         }
-        line = std::regex_replace(line, std::regex(R"(\\f[BIRP])"), "");
-        line = std::regex_replace(line, std::regex(R"(\\-)"), "-");
-        line = std::regex_replace(line, std::regex(R"(\\\(ti)"), "~");
+        for (const char* font : {"\\fB", "\\fI", "\\fR", "\\fP"}) ReplaceAll(line, font, "");
+        ReplaceAll(line, "\\-", "-");
+        ReplaceAll(line, "\\(ti", "~");
         text += line + " ";
     }
     return text;
 }
 
+// The words of text with one blank between each two.
 std::string Squeezed(const std::string& text) {
-    return std::regex_replace(std::regex_replace(text, std::regex(R"(\s+)"), " "), std::regex("^ | $"), "");
+    std::istringstream words(text);
+    std::string squeezed;
+    for (std::string word; words >> word;) squeezed += (squeezed.empty() ? "" : " ") + word;
+    return squeezed;
 }
 
 // The usage is read in a terminal of 80 columns: no line may reach the last one, where it would wrap.
@@ -123,15 +131,16 @@ TEST(CommandLine, UsageFitsAnEightyColumnTerminal) {
 TEST(CommandLine, UsageAndManualPageSayTheSame) {
     const std::string man = ManText(ReadAll(QUENDAR_SOURCE_DIR "/doc/quendar.6"));
     const std::string options = man.substr(man.find("OPTIONS"), man.find("STARTING THE GAME") - man.find("OPTIONS"));
-    // Each option of the usage text: "  -x, --long [ARG]   words", continued on lines that start with blanks.
+    // Each option of the usage text: "  -x, --long [ARG]   words" (the option ends at the first two
+    // blanks), continued on lines that start with blanks.
     std::istringstream usage(UsageText());
     std::string line;
     std::vector<std::pair<std::string, std::string>> entries;  // (the option as written, its words)
-    std::regex entry(R"(  (-\w, --[a-z]+(?: [A-Z]+)?)\s+(.*))");
     while (std::getline(usage, line)) {
-        std::smatch m;
-        if (std::regex_match(line, m, entry)) {
-            entries.push_back({m[1], m[2]});
+        if (line.rfind("  -", 0) == 0) {
+            std::size_t end = line.find("  ", 2);
+            ASSERT_NE(end, std::string::npos) << line;
+            entries.push_back({line.substr(2, end - 2), Squeezed(line.substr(end))});
         } else if (!entries.empty() && line.rfind("                   ", 0) == 0) {
             entries.back().second += " " + Squeezed(line);
         }
