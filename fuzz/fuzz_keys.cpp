@@ -8,15 +8,16 @@
 //   - a whole CSI or SS3 sequence, begun by ESC [ / ESC O or by the C1 control (raw 9B / 8F, or in
 //     UTF-8 C2 9B / C2 8F), ended by its final byte, at most 32 bytes, as 0 then one of the known scan
 //     codes, or, for SS3 and a keypad letter, the keypad's own key;
-// and a sequence that is dropped delivers nothing. A click comes only from a whole mouse report of a
-// first-button press: CSI < 0 ; column ; row M, or CSI M and the three bytes of the oldest form. No byte at or above 128 and no byte of an escape
-// sequence ever comes out as a key of its own. Fed in pieces (as reads from the terminal arrive), the
-// stream gives the same keys as fed whole, however long its sequences, except where a cut splits a
-// CR LF pair (two ENTERs by design: the pair counts as one only when it arrives together; the cuts
-// avoid those). And a sequence that gives no key, put in front of the stream, changes nothing: a
-// control sequence with any number of parameter bytes and a final byte that is no key, or a string
-// (OSC, DCS, APC, PM, SOS, in ESC, raw C1 or UTF-8 C1 form) holding the stream's own bytes, less
-// those that would end it, and ended by ST or BEL.
+// and a sequence that is dropped delivers nothing. A click comes only from a whole mouse report of
+// a first-button press: CSI < 0 ; column ; row M, or CSI M and the three bytes of the oldest form.
+// No byte at or above 128 and no byte of an escape sequence ever comes out as a key of its own. Fed
+// in pieces (as reads from the terminal arrive), the stream gives the same keys as fed whole,
+// however long its sequences, except where a cut splits a CR LF pair (two ENTERs by design: the
+// pair counts as one only when it arrives together; the cuts avoid those). And a sequence that
+// gives no key, put in front of the stream, changes nothing: a control sequence with any number of
+// parameter bytes and a final byte that is no key, or a string (OSC, DCS, APC, PM, SOS, in ESC, raw
+// C1 or UTF-8 C1 form) holding the stream's own bytes, less those that would end it, and ended by
+// ST or BEL.
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -75,7 +75,8 @@ TEST(InputPump, ScriptedReads) {
         {"split after its ESC", {{0, "\x1b"}, {30, "[A"}}, {{0, 30}, {up, 30}}},
         {"split three ways, all within the wait", {{0, "\x1b[2"}, {20, "4"}, {40, "~"}}, {{0, 40}, {134, 40}}},
         // The wait runs from the sequence's first byte, not from its latest part.
-        {"the rest after the wait: ESC, then keys of its own", {{0, "\x1b"}, {60, "[A"}},
+        {"the rest after the wait: ESC, then keys of its own",
+         {{0, "\x1b"}, {60, "[A"}},
          {{27, 50}, {'[', 60}, {'A', 60}}},
         {"Alt and a key within the wait gives nothing", {{0, "\x1b"}, {20, "x"}}, {}},
         {"a half character, then its end", {{0, "\xc3"}, {5, "\xa9"}}, {{130, 5}}},

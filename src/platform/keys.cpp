@@ -171,7 +171,8 @@ Decoded csi(std::string_view bytes, std::size_t start, bool complete, Skip& skip
     // mode reports ESC [ ? 2004 ; 2 $ y and ESC [ 2 ; 2 $ y) makes it an intermediate, and the sequence
     // runs on to its final byte.
     bool number_alone = params_end > start;
-    for (std::size_t k = start; k < params_end; ++k) number_alone = number_alone && at(bytes, k) >= '0' && at(bytes, k) <= '9';
+    for (std::size_t k = start; k < params_end; ++k)
+        number_alone = number_alone && at(bytes, k) >= '0' && at(bytes, k) <= '9';
     bool rxvt_dollar = i < n && at(bytes, i) == '$' && number_alone && i < kLongestSequence;
     if (!rxvt_dollar) {
         while (i < n && (is_param(at(bytes, i)) || is_intermediate(at(bytes, i)))) ++i;
@@ -183,8 +184,8 @@ Decoded csi(std::string_view bytes, std::size_t start, bool complete, Skip& skip
     if (i != params_end) return dropped(used);  // intermediates: no key has them
     std::vector<int> values;
     // An SGR mouse report: CSI < button ; column ; row, then M for a press or m for a release.
-    if (at(bytes, start) == '<' && at(bytes, i) == 'M' && numbers(bytes.substr(start + 1, params_end - start - 1), values) &&
-        values.size() == 3)
+    if (at(bytes, start) == '<' && at(bytes, i) == 'M' &&
+        numbers(bytes.substr(start + 1, params_end - start - 1), values) && values.size() == 3)
         return mouse(used, values[0], values[1], values[2]);
     if (!numbers(bytes.substr(start, params_end - start), values)) return dropped(used);
     unsigned char final = at(bytes, i);

@@ -41,7 +41,8 @@ std::vector<std::string> size_request(WindowSize window) {
     }
     std::vector<std::string> cut = variants.back();
     cut.resize(static_cast<std::size_t>(std::max(1, std::min(rows, 2))));
-    for (std::string& line : cut) line.resize(static_cast<std::size_t>(std::max(1, std::min<int>(cols, static_cast<int>(line.size())))));
+    for (std::string& line : cut)
+        line.resize(static_cast<std::size_t>(std::max(1, std::min<int>(cols, static_cast<int>(line.size())))));
     return cut;
 }
 
@@ -53,8 +54,8 @@ std::string size_request_bytes(WindowSize window) {
 }
 
 std::string grow_bytes(WindowSize window) {
-    return "\x1b[8;" + std::to_string(std::max(window.rows, kRows)) + ";" + std::to_string(std::max(window.cols, kColumns)) +
-           "t";
+    return "\x1b[8;" + std::to_string(std::max(window.rows, kRows)) + ";" +
+           std::to_string(std::max(window.cols, kColumns)) + "t";
 }
 
 }  // namespace plat::terminal

@@ -25,7 +25,7 @@ inline constexpr const char* kNeedsTerminal =
     "this game needs a terminal: run it with its input and output on a terminal.";
 
 // The exit statuses of the ways out that the game itself does not choose.
-inline constexpr int kStatusInterrupt = 130;  // Ctrl-C (SIGINT); other signals give 128 + their number
+inline constexpr int kStatusInterrupt = 130;     // Ctrl-C (SIGINT); other signals give 128 + their number
 inline constexpr int kStatusLostTerminal = 129;  // end of input: the terminal went away, as a hangup
 
 }  // namespace plat::terminal

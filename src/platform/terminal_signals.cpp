@@ -47,7 +47,7 @@ timespec g_restore_deadline{};
 // those a system limit or a person may send whose default would leave the terminal in the game's modes.
 constexpr int kTermination[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGUSR1,
                                 SIGUSR2, SIGALRM, SIGPROF, SIGVTALRM, SIGXCPU};
-constexpr int kRouted[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGUSR1, SIGUSR2, SIGALRM,
+constexpr int kRouted[] = {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
                            SIGPROF, SIGVTALRM, SIGXCPU, SIGTSTP, SIGCONT, SIGWINCH};
 // Ignored, so that the write that raised them fails and is handled as a failed write (a closed pipe,
 // a file grown past the size limit) instead of ending the game on the spot.

@@ -1,6 +1,7 @@
 // What the game changes on the terminal and the one restore that puts it back on every way out
 // (normal end, termination signals, crash signals, suspend): the saved settings, the game's modes
-// (raw input, the alternate screen, mouse reports), the signals routed to a self-pipe. Nothing here draws, reads keys or sounds a tone.
+// (raw input, the alternate screen, mouse reports), the signals routed to a self-pipe. Nothing here
+// draws, reads keys or sounds a tone.
 #pragma once
 
 #include <string_view>
@@ -11,10 +12,10 @@ inline constexpr int kInput = 0;   // standard input: the terminal's keys
 inline constexpr int kOutput = 1;  // standard output: the terminal's screen
 
 // ---- Start-up, in this order; a step that fails (false, errno saying why) has changed nothing ----
-bool save_modes();        // the terminal's settings (and the output's flags) as the game found them
+bool save_modes();  // the terminal's settings (and the output's flags) as the game found them
 bool open_signal_pipe();
-void route_signals();     // the game's handlers for every signal it handles; the restore at exit
-bool enter_game_modes();  // raw modes; the caller then sends enter_bytes() to the terminal
+void route_signals();            // the game's handlers for every signal it handles; the restore at exit
+bool enter_game_modes();         // raw modes; the caller then sends enter_bytes() to the terminal
 std::string_view enter_bytes();  // the alternate screen and the mouse reports
 // Undoing the steps before a later one that failed.
 void unroute_signals();
