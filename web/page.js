@@ -264,12 +264,18 @@
     const cell = cellAt(event.clientX, event.clientY);
     if (!cell || !gameRunning) return;
     const key = clickKeys[(cell.y - 1) * COLUMNS + cell.x - 1];
+    tapForKeyboard = key < 0 && event.pointerType !== "mouse";
     if (key >= 0) {
       event.preventDefault();
       send(String.fromCharCode(key));
-    } else if (event.pointerType !== "mouse") {
-      typing.focus();  // a tap that presses nothing brings up the device's keyboard for typed text
     }
+  });
+  // A tap that presses nothing brings up the device's keyboard for typed text: focused once the tap
+  // is over, so that nothing the tap does afterwards takes the focus away again.
+  let tapForKeyboard = false;
+  canvas.addEventListener("click", () => {
+    if (tapForKeyboard) typing.focus();
+    tapForKeyboard = false;
   });
 
   const touch = window.matchMedia("(pointer: coarse)").matches || navigator.maxTouchPoints > 0;

@@ -194,6 +194,18 @@ test("title_to_menu", async (url) => {
     assert.deepEqual(await page.evaluate(() => window.quendar.cursor()), { x: 24, y: 24, visible: true });
     await shot(page, "02-menu");
 
+    // The screen scales with the window: whole device pixels where a whole scale fits, 80 x 25
+    // proportions always, never past the window.
+    for (const [width, height, cell] of [[1000, 700, 8], [1920, 1080, 16], [2600, 1300, 24], [400, 300, 5]]) {
+      await page.setViewport({ width, height });
+      await page.waitForFunction((w) => window.quendar.cellRect(1, 1).width === w, { timeout: STEP_MS }, cell);
+      const box = await page.evaluate(() => window.quendar.cellRect(1, 1));
+      const end = await page.evaluate(() => window.quendar.cellRect(80, 25));
+      assert.equal(box.height, 2 * box.width, `${width} x ${height}`);
+      assert.ok(end.x + end.width <= width && end.y + end.height <= height, `${width} x ${height}`);
+    }
+    await page.setViewport({ width: 1280, height: 800 });
+
     // A normal game's board: the frame, the lights, the lives as omegas.
     await page.keyboard.press("1");
     await waitFor(page, "Lives:");
@@ -375,6 +387,84 @@ test("silent_and_patterns_from_the_address", async (url) => {
   }
 });
 
+test("tones_of_a_cue_in_order_and_length", async (url) => {
+  const browser = await launch(newProfile());
+  try {
+    const page = await open(browser, url);
+    await waitFor(page, "Press ENTER to continue");
+    // What the game asks of the page's speaker, and the frequencies the oscillator is set to.
+    await page.evaluate(() => {
+      window.toneLog = [];
+      window.frequencies = [];
+      const tone = Module.quendarTone;
+      Module.quendarTone = (hz) => {
+        window.toneLog.push([hz, performance.now()]);
+        tone(hz);
+      };
+      const set = AudioParam.prototype.setValueAtTime;
+      AudioParam.prototype.setValueAtTime = function (value, time) {
+        if (value > 1) window.frequencies.push(value);
+        return set.call(this, value, time);
+      };
+    });
+    await page.keyboard.press("Enter");  // the title's ENTER: then the chime
+    await waitFor(page, "MAIN MENU");
+    await page.waitForFunction(() => window.toneLog.length >= 5, { timeout: STEP_MS });
+    const log = await page.evaluate(() => window.toneLog);
+    assert.deepEqual(log.map(([hz]) => hz), [0, 220, 400, 300, 0]);
+    const lengths = [40, 24, 70, 42];
+    for (let i = 0; i < lengths.length; ++i) {
+      const ms = log[i + 1][1] - log[i][1];
+      assert.ok(ms >= lengths[i] - 2 && ms <= lengths[i] + 30, `step ${i}: ${ms.toFixed(1)} ms for ${lengths[i]}`);
+    }
+    assert.deepEqual(await page.evaluate(() => window.frequencies), [220, 400, 300]);
+  } finally {
+    await browser.close();
+  }
+});
+
+test("touch_buttons_taps_and_the_device_keyboard", async (url) => {
+  const browser = await launch(newProfile());
+  try {
+    const page = await browser.newPage();
+    page.on("pageerror", (error) => errors.push(error.message));
+    await page.setViewport({ width: 800, height: 600, hasTouch: true, isMobile: true });
+    await page.goto(url);
+    await page.waitForFunction(() => window.quendar !== undefined);
+    await page.evaluate(() => window.quendar.ready);
+    assert.equal(await page.$eval("#touch-keys", (keys) => keys.hidden), false);
+    const button = async (label) => {
+      const buttons = await page.$$eval("#touch-keys button", (all) => all.map((b) => {
+        const r = b.getBoundingClientRect();
+        return [b.textContent, r.x + r.width / 2, r.y + r.height / 2];
+      }));
+      const [, x, y] = buttons.find(([text]) => text === label);
+      await page.touchscreen.tap(x, y);
+    };
+    await waitFor(page, "Press ENTER to continue");
+    await button("ENTER");
+    await waitFor(page, "MAIN MENU");
+    await shot(page, "12-touch-menu");
+    const tapCell = async (x, y) => {
+      const box = await page.evaluate((cx, cy) => window.quendar.cellRect(cx, cy), x, y);
+      await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+    };
+    await tapCell(3, 18);  // "8 - Change game settings"
+    await waitFor(page, "Colours (difficulty): 1");
+    await button("SPACE");
+    await waitFor(page, "Colours (difficulty): 2");
+    for (let i = 0; i < 6; ++i) await button("ENTER");
+    await waitFor(page, "MAIN MENU");
+    // A tap that presses nothing brings up the device's keyboard, whose typing reaches the game.
+    await tapCell(60, 12);  // right of "5 - Play a previously generated board": no target
+    assert.equal(await page.evaluate(() => document.activeElement.id), "typing");
+    await page.keyboard.sendCharacter("7");
+    await waitFor(page, "HIGH SCORES FOR", "the top-ten screen chosen on the device's keyboard");
+  } finally {
+    await browser.close();
+  }
+});
+
 test("end_of_game", async (url) => {
   const browser = await launch(newProfile());
   try {
@@ -387,7 +477,7 @@ test("end_of_game", async (url) => {
     await page.waitForFunction(() => window.quendar.exited() !== null, { timeout: STEP_MS });
     assert.equal(await page.evaluate(() => window.quendar.exited()), 1);
     await waitFor(page, "has ended");
-    await shot(page, "12-ended");
+    await shot(page, "13-ended");
     // Starting again.
     await page.keyboard.press("Enter");
     await page.waitForNavigation();

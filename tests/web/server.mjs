@@ -11,8 +11,8 @@ const TYPES = {
   ".png": "image/png",
 };
 
-// Starts serving root; resolves to { url, close() }.
-export function serve(root) {
+// Starts serving root on the port (0: any free one); resolves to { url, close() }.
+export function serve(root, port = 0) {
   const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
     const file = normalize(join(root, path.endsWith("/") ? path + "index.html" : path));
@@ -36,17 +36,15 @@ export function serve(root) {
     response.writeHead(200, headers).end(body);
   });
   return new Promise((resolve) => {
-    server.listen(0, "127.0.0.1", () => {
+    server.listen(port, "127.0.0.1", () => {
       resolve({ url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((done) => server.close(done)) });
     });
   });
 }
 
-// Run directly: serve a folder until stopped (node server.mjs FOLDER [PORT]).
+// Run directly: serves a folder until stopped (node server.mjs FOLDER [PORT]).
 if (import.meta.url === `file://${process.argv[1]}`) {
   const root = process.argv[2] || ".";
-  const port = Number(process.argv[3] || 8000);
-  const { createServer: _ } = await import("node:http");
-  serve(root).then(({ url }) => console.log(`serving ${root} at ${url}`));
-  void port;
+  const { url } = await serve(root, Number(process.argv[3] || 8000));
+  console.log(`serving ${root} at ${url}`);
 }
