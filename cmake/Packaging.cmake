@@ -15,7 +15,8 @@ install(FILES ${QUENDAR_PKG}/org.quendar.quendar.metainfo.xml DESTINATION share/
         COMPONENT deb EXCLUDE_FROM_ALL)
 
 # The manual page and the changelog go in gzipped, without a name or time stamp in the header (gzip
-# -n) so that the same sources give the same package; CMake's own gzip is the fallback.
+# -n) so that the same sources give the same package; CMake's own gzip, which stamps the time, is
+# the fallback where there is no gzip.
 find_program(QUENDAR_GZIP gzip)
 foreach(pair "doc/quendar.6|share/man/man6" "packaging/changelog|${QUENDAR_PKG_DOC}")
   string(REPLACE "|" ";" pair "${pair}")
@@ -25,7 +26,7 @@ foreach(pair "doc/quendar.6|share/man/man6" "packaging/changelog|${QUENDAR_PKG_D
   set(packed ${QUENDAR_PKG_OUT}/${name}.gz)
   install(CODE "
     file(MAKE_DIRECTORY \"${QUENDAR_PKG_OUT}\")
-    if(\"${QUENDAR_GZIP}\")
+    if(EXISTS \"${QUENDAR_GZIP}\")
       execute_process(COMMAND \"${QUENDAR_GZIP}\" -9 -n -c \"${CMAKE_SOURCE_DIR}/${source}\"
                       OUTPUT_FILE \"${packed}\" RESULT_VARIABLE failed)
       if(failed)

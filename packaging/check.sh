@@ -70,6 +70,10 @@ got=$("$unpacked/root/usr/games/quendar" --version) || fail "the packaged progra
 [ "$got" = "quendar $version" ] || fail "the packaged program says '$got'"
 zcat "$unpacked/root/usr/share/doc/quendar/changelog.gz" | head -n 1 | grep -qF "quendar ($version)" ||
     fail "the changelog's latest entry is not version $version"
+# gzip's header holds a time stamp at bytes 4-7: zero, so that the same sources make the same package.
+for packed in usr/share/man/man6/quendar.6.gz usr/share/doc/quendar/changelog.gz; do
+    [ "$(od -An -tu4 -j4 -N4 "$unpacked/root/$packed" | tr -d ' ')" = 0 ] || fail "$packed carries a time stamp"
+done
 entry=$unpacked/root/usr/share/applications/org.quendar.quendar.desktop
 grep -qx 'Exec=/usr/games/quendar --user' "$entry" || fail "the desktop entry does not start the game with --user"
 grep -qx 'Terminal=true' "$entry" || fail "the desktop entry does not ask for a terminal"
