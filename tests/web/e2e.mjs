@@ -231,6 +231,18 @@ test("settings_survive_reload_and_restart", async (url) => {
     await waitFor(page, "Colours (difficulty): 2");
     for (let i = 0; i < 6; ++i) await page.keyboard.press("Enter");
     await waitFor(page, "MAIN MENU");
+    // In IndexedDB: the settings file, and never the rules, which come with the page.
+    const stored = await page.evaluate(() => new Promise((resolve, reject) => {
+      const request = indexedDB.open("/quendar");
+      request.onerror = () => reject(request.error);
+      request.onsuccess = () => {
+        const keys = request.result.transaction("FILE_DATA").objectStore("FILE_DATA").getAllKeys();
+        keys.onsuccess = () => resolve(keys.result);
+        keys.onerror = () => reject(keys.error);
+      };
+    }));
+    assert.ok(stored.includes("/quendar/quendar.cfg"), `stored: ${stored}`);
+    assert.ok(!stored.includes("/quendar/rules.txt"), `stored: ${stored}`);
     // Straight away: the settings file must already be in storage.
     await page.reload();
     await page.evaluate(() => window.quendar.ready);
@@ -258,7 +270,10 @@ test("board_designed_won_by_clicks_and_kept", async (url) => {
     // Designed: A and 0 pressed by clicks.
     await clickText(page, "3 - Board Generator - normal version");
     await waitFor(page, "Please Enter the filename of your board:");
-    await page.keyboard.type("webboard");
+    await page.keyboard.type("webboarx");
+    await page.keyboard.press("Backspace");  // the terminal's BACKSPACE: the x goes
+    await page.keyboard.type("d");
+    await waitFor(page, "Please Enter the filename of your board: webboard");
     await page.keyboard.press("Enter");
     await waitFor(page, "Please Enter the title of your board:");
     await page.keyboard.type("Two Crosses");
