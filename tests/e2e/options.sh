@@ -75,6 +75,7 @@ e2e_wait_for "Please Enter the filename of your board:"
 e2e_type "looks"
 e2e_keys Enter
 e2e_wait_for "Please Enter the title of your board:"
+e2e_wait_for "░A░   ░B░   ░C░   ░D░   ░E░   ░F░"
 e2e_expect_row 7 "                      │ ░A░   ░B░   ░C░   ░D░   ░E░   ░F░ │"
 e2e_type "Looks"
 e2e_keys Enter
@@ -93,7 +94,8 @@ e2e_wait_for "Please Enter the filename of the board you wish to load:"
 e2e_type "looks"
 e2e_keys Enter
 e2e_wait_for "Best Score: 100"
-e2e_expect_text "ACTIVE COLOURS: █ ▄ ▀"
+e2e_wait_for "ACTIVE COLOURS: █ ▄ ▀"
+e2e_wait_for "█A█   ▄B▄   ▀C▀"
 e2e_expect_row 7 "                      │ █A█   ▄B▄   ▀C▀   ░D░   ░E░   ░F░ │"
 e2e_type "."
 e2e_wait_for "This task was obviously beyond your abilities"
