@@ -24,13 +24,13 @@ constexpr const char* kUsage =
 
 enum class Kind { Dir, User, Silent, Patterns, Help, Version };
 
-struct Spec {
+struct Option {
     char short_name;
     std::string_view long_name;
     Kind kind;
 };
 
-constexpr Spec kSpecs[] = {
+constexpr Option kOptions[] = {
     {'d', "dir", Kind::Dir},           {'u', "user", Kind::User}, {'s', "silent", Kind::Silent},
     {'p', "patterns", Kind::Patterns}, {'h', "help", Kind::Help}, {'V', "version", Kind::Version},
 };
@@ -68,10 +68,10 @@ private:
     void read_long(std::string_view body) {
         std::string_view name = body.substr(0, body.find('='));
         bool has_value = name.size() < body.size();
-        for (const Spec& spec : kSpecs) {
-            if (spec.long_name != name) continue;
+        for (const Option& option : kOptions) {
+            if (option.long_name != name) continue;
             std::string shown = "--" + std::string(name);
-            if (spec.kind == Kind::Dir) {
+            if (option.kind == Kind::Dir) {
                 if (has_value) {
                     take_dir(std::string(body.substr(name.size() + 1)));
                 } else if (next_ < words_.size()) {
@@ -82,7 +82,7 @@ private:
             } else if (has_value) {
                 fail("option '" + shown + "' takes no value");
             } else {
-                take(spec.kind);
+                take(option.kind);
             }
             return;
         }
@@ -91,9 +91,9 @@ private:
 
     void read_short(std::string_view letters) {
         for (std::size_t i = 0; i < letters.size() && !done(); ++i) {
-            const Spec* found = nullptr;
-            for (const Spec& spec : kSpecs)
-                if (spec.short_name == letters[i]) found = &spec;
+            const Option* found = nullptr;
+            for (const Option& option : kOptions)
+                if (option.short_name == letters[i]) found = &option;
             if (found == nullptr) {
                 fail("unknown option '-" + std::string(1, letters[i]) + "'");
             } else if (found->kind != Kind::Dir) {
