@@ -35,6 +35,12 @@ constexpr int kGrowWaitMs = 300;
 class TerminalBackend;
 [[noreturn]] void finish(TerminalBackend& self, int status);
 
+// A start-up step failed: false, with why saying which and the system's reason.
+bool failed(std::string& why, const char* what, int error) {
+    why = std::string("the terminal cannot be set up: ") + what + ": " + std::strerror(error);
+    return false;
+}
+
 // The renderer's bytes to the terminal, written whole; a terminal that takes no more ends the game.
 // The writes never block, so that a termination signal that comes while the terminal has stopped
 // reading cuts the send short (the caller then ends the game) instead of waiting for the terminal.
@@ -65,10 +71,9 @@ public:
 
 class TerminalBackend final : public Backend {
 public:
-    // The start-up steps; when one fails, those before it are undone and the cause is told.
+    // The start-up steps after the settings are saved and the signal pipe is open; when one fails,
+    // those before it are undone and the cause is told.
     bool set_up(const Options& options, std::string& why) {
-        if (!save_modes()) return failed(why, "its settings could not be read", errno);
-        if (!open_signal_pipe()) return failed(why, "no pipe for its signals could be made", errno);
         if (!options.silent) speaker_.open();  // before the screen is taken
         route_signals();
         if (!enter_game_modes()) {
@@ -136,11 +141,6 @@ public:
     }
 
 private:
-    static bool failed(std::string& why, const char* what, int error) {
-        why = std::string("the terminal cannot be set up: ") + what + ": " + std::strerror(error);
-        return false;
-    }
-
     void undo() {
         restore();
         unroute_signals();
@@ -242,6 +242,10 @@ bool start(const Options& options, std::string* why) {
     }
     static TerminalBackend* backend = nullptr;
     if (backend == nullptr) {
+        // The first steps need no back end, so that none is made (nor taken apart) when they fail:
+        // for want of file descriptors, say, when little else would work either.
+        if (!save_modes()) return failed(*why, "its settings could not be read", errno);
+        if (!open_signal_pipe()) return failed(*why, "no pipe for its signals could be made", errno);
         auto* fresh = new TerminalBackend();  // lives as long as the process
         if (!fresh->set_up(options, *why)) {
             delete fresh;
