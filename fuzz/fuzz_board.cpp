@@ -2,8 +2,9 @@
 // with keys taken from the input (after them "." and the answers that lead back to the menu). After
 // the run: no press ever landed on the ring around the grid, every light holds OFF or a colour in
 // play, the colour count and wildcat flag are as before, and the file is byte for byte as it was
-// except for a new record written over the fields behind the press list of a sound file (a smaller
-// best score than before). A file whose layout is broken is never written at all.
+// except for a new record (a smaller best score than before): written over the fields behind the press
+// list of a file in the designer's layout, or, for a file edited elsewhere, the whole file written anew
+// in that layout. A file whose layout is broken is never written at all.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,6 +14,7 @@
 #include "fuzz_check.h"
 #include "modes/savedboard.h"
 #include "platform/headless.h"
+#include "support/harness.h"
 #include "store/settings.h"
 
 namespace {
@@ -54,11 +56,16 @@ std::size_t score_field_bytes(const std::string& f, std::size_t at) {
     return at - start;
 }
 
-long leading_number(const std::string& f, std::size_t at) {
-    while (at < f.size() && f[at] == ' ') ++at;
+// The number at the start of the bytes [at, end) as play reads a best score: blanks, an optional sign,
+// digits, held to 16 bits.
+long field_number(const std::string& f, std::size_t at, std::size_t end) {
+    end = std::min(end, f.size());
+    while (at < end && f[at] == ' ') ++at;
+    bool negative = at < end && f[at] == '-';
+    if (at < end && (f[at] == '-' || f[at] == '+')) ++at;
     long value = 0;
-    for (; at < f.size() && f[at] >= '0' && f[at] <= '9'; ++at) value = std::min(value * 10 + (f[at] - '0'), 32767L);
-    return value;
+    for (; at < end && f[at] >= '0' && f[at] <= '9'; ++at) value = std::min(value * 10 + (f[at] - '0'), 32768L);
+    return negative ? -value : std::min(value, 32767L);
 }
 
 }  // namespace
@@ -70,11 +77,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     std::string file(reinterpret_cast<const char*>(bytes) + 1, size - 1 - nkeys);
     std::string keys(reinterpret_cast<const char*>(bytes) + size - nkeys, nkeys);
 
-    headless::Harness h;
+    support::Harness h;
     nocolours = 2;
     wildcat = 0;
     InitBoard();  // the lights as any earlier screen leaves them: the ring 0, every cell OFF
-    headless::write_file("fz.brd", file);
+    support::write_file("fz.brd", file);
     h.keys("fz\r");
     h.keys(keys);
     h.keys(".n\rZed\r\r\r");
@@ -94,18 +101,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     if (r.how == headless::Ended::Returned)
         FUZZ_CHECK(nocolours == 2 && wildcat == 0, "nocolours %d wildcat %d after play", nocolours, wildcat);
 
-    std::string after = headless::read_file("fz.brd");
+    std::string after = support::read_file("fz.brd");
     if (fields < 0) {
         FUZZ_CHECK(after == file, "a file refused by its layout was written");
     } else if (after != file) {
         std::size_t prefix = static_cast<std::size_t>(fields);
-        FUZZ_CHECK(after.size() >= file.size() && after.compare(0, prefix, file, 0, prefix) == 0,
-                   "the record changed bytes before the fields or shortened the file");
-        // The record reads back as the smaller best score wherever the score field has the width the
-        // game writes (five bytes: "100" CR LF, or a score and blanks). A shorter field in a hand-made
-        // file lets the champion's name run into the score (reported; the layout is kept as it is).
-        long old_best = leading_number(file, prefix), new_best = leading_number(after, prefix);
-        if (score_field_bytes(file, prefix) == 5)
+        long old_best = field_number(file, prefix, prefix + score_field_bytes(file, prefix));
+        std::size_t title_end = file.find('\n');  // a sound file has its title line
+        bool crlf = title_end > 0 && file[title_end - 1] == '\r';
+        if (crlf && score_field_bytes(file, prefix) == 5) {
+            // The designer's layout: the record is written over the fields in place.
+            FUZZ_CHECK(after.size() >= file.size() && after.compare(0, prefix, file, 0, prefix) == 0,
+                       "the record changed bytes before the fields or shortened the file");
+        } else {
+            // Edited elsewhere (a bare line feed, another score width): written anew in the designer's
+            // layout, the title with CR LF, the header and press list as they were, then the two fields.
+            // The title is kept as text: up to a zero byte, if a hand-made title holds one.
+            std::size_t title = std::min(crlf ? title_end - 1 : title_end, file.find('\0'));
+            std::string expected = file.substr(0, title) + "\r\n" + file.substr(title_end + 1, prefix - title_end - 1);
+            FUZZ_CHECK(after.size() == expected.size() + 25 && after.compare(0, expected.size(), expected) == 0,
+                       "a board edited elsewhere was not written anew in the designer's layout");
+            prefix = expected.size();
+        }
+        // The record reads back as the smaller best score wherever it has its five bytes: always once
+        // written anew; in place where the old field had the width the game writes.
+        long new_best = field_number(after, prefix, prefix + 5);
+        if (score_field_bytes(file, static_cast<std::size_t>(fields)) == 5 || after.size() == prefix + 25)
             FUZZ_CHECK(new_best < old_best, "a record of %ld replaced a best score of %ld", new_best, old_best);
     }
     FUZZ_CHECK(h.cursor_col() >= 1 && h.cursor_col() <= 80 && h.cursor_row() >= 1 && h.cursor_row() <= 25,

@@ -9,6 +9,7 @@
 
 #include "fuzz_check.h"
 #include "platform/headless.h"
+#include "support/harness.h"
 #include "store/scores.h"
 #include "store/settings.h"
 
@@ -17,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     nocolours = static_cast<std::int16_t>(1 + bytes[0] % 3);
     std::string file(reinterpret_cast<const char*>(bytes) + 1, size - 1);
     std::string name = "highsco" + std::to_string(nocolours) + ".sav";
-    headless::Harness h;
-    headless::write_file(name, file);
+    support::Harness h;
+    support::write_file(name, file);
     h.run([] { GetHighScores(); });
 
     for (int k = 0; k < 10; ++k) {
@@ -29,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
                    k);
         FUZZ_CHECK(std::memchr(held, '\n', length - 1) == nullptr, "name %d holds a second line end", k);
     }
-    FUZZ_CHECK(headless::read_file(name) == file, "loading rewrote the file");
+    FUZZ_CHECK(support::read_file(name) == file, "loading rewrote the file");
 
     char names[10][21];
     std::int16_t levels_held[10], scores_held[10];

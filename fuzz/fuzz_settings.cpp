@@ -10,6 +10,7 @@
 
 #include "fuzz_check.h"
 #include "platform/headless.h"
+#include "support/harness.h"
 #include "store/settings.h"
 
 namespace {
@@ -44,8 +45,8 @@ bool on_colour(int c) { return c >= 1 && c <= 15 && c != 7 && c != 8; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     std::string file(reinterpret_cast<const char*>(bytes), size);
-    headless::Harness h;
-    headless::write_file("quendar.cfg", file);
+    support::Harness h;
+    support::write_file("quendar.cfg", file);
     h.run([] { GetSettings(); });
 
     FUZZ_CHECK(nocolours >= 1 && nocolours <= 3, "nocolours %d", nocolours);
@@ -64,6 +65,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     if (v.size() > 4 && v[4] >= 1) FUZZ_CHECK(firstlevel == v[4], "depth %ld became %d", v[4], firstlevel);
     if (v.size() > 5 && v[5] >= 1) FUZZ_CHECK(GRACE == v[5], "extra moves %ld became %d", v[5], GRACE);
     if (v.size() > 6 && v[6] >= 1) FUZZ_CHECK(XLIFE == v[6], "lives every %ld became %d", v[6], XLIFE);
-    FUZZ_CHECK(headless::read_file("quendar.cfg") == file, "loading rewrote the file");
+    FUZZ_CHECK(support::read_file("quendar.cfg") == file, "loading rewrote the file");
     return 0;
 }

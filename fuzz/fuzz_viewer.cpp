@@ -9,6 +9,7 @@
 
 #include "fuzz_check.h"
 #include "platform/headless.h"
+#include "support/harness.h"
 #include "store/instructions.h"
 
 namespace {
@@ -44,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     int want = prompts(text);
 
     for (int given : {want - 1, want}) {
-        headless::Harness h;
-        headless::write_file("rules.txt", file);
+        support::Harness h;
+        support::write_file("rules.txt", file);
         h.keys(std::string(static_cast<std::size_t>(given), '\r'));
         headless::RunResult r = h.run([] { Instructions(); });
         if (given < want) {
