@@ -308,7 +308,6 @@
     return String.fromCodePoint(unicode && unicode.length === 256 ? unicode[code] : code);
   }
   window.quendar = {
-    options,
     ready,
     rows() {
       const out = [];
@@ -348,8 +347,12 @@
           start();
           return new Promise(() => {});  // held as long as the tab lives
         }
-        anotherTab();
+        // A tab being reloaded lets go of the game a moment after this one asks: the message shows
+        // only when the game has not come by then.
+        let granted = false;
+        setTimeout(() => { if (!granted) anotherTab(); }, 250);
         return navigator.locks.request(LOCK, () => {
+          granted = true;
           start();
           return new Promise(() => {});
         });
