@@ -1,7 +1,6 @@
 // The console, key, speaker, clock and process functions of the platform: thin forwarders to the
 // installed back end, plus printf-style formatting into the screen model.
 #include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -10,26 +9,6 @@
 #include "platform/platform.h"
 
 namespace plat {
-
-namespace {
-
-Backend* g_backend = nullptr;
-
-}  // namespace
-
-Backend& active_backend() {
-    if (g_backend == nullptr) {
-        std::fputs("quendar: no platform back end installed\n", stderr);
-        std::abort();
-    }
-    return *g_backend;
-}
-
-Backend* install_backend(Backend* backend) {
-    Backend* previous = g_backend;
-    g_backend = backend;
-    return previous;
-}
 
 void clear_screen() { active_backend().screen().clear(); }
 void move_cursor(int col, int row) { active_backend().screen().move_cursor(col, row); }
