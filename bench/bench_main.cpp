@@ -42,7 +42,7 @@ struct Scenario {
     bool has_base = false;  // false: the terminal's contents are unknown before the first flush
     plat::Screen base_screen;
     FrameCells base_frame;
-    std::size_t ours = 0;    // bytes, measured in the continuous session
+    std::size_t ours = 0;  // bytes, measured in the continuous session
     std::size_t curses = 0;
     std::size_t writes_ours = 0;
     std::size_t writes_curses = 0;
@@ -187,7 +187,8 @@ class Collecting final : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred) cpu_us[r.benchmark_name()] = r.GetAdjustedCPUTime();
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+                cpu_us[r.benchmark_name()] = r.GetAdjustedCPUTime();
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> cpu_us;
@@ -213,7 +214,8 @@ Stats stats(std::vector<double> v) {
 }
 
 std::string temp_dir(const char* what) {
-    std::string pattern = (std::filesystem::temp_directory_path() / (std::string("quendar-") + what + "-XXXXXX")).string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / (std::string("quendar-") + what + "-XXXXXX")).string();
     if (mkdtemp(pattern.data()) == nullptr) return {};
     return pattern;
 }
@@ -227,7 +229,8 @@ struct Latency {
 };
 
 bool at_prompt(const Vt& vt) {
-    return vt.row_text(22).rfind("MOVE? ", 0) == 0 && vt.cursor_visible() && vt.cursor_col() == 7 && vt.cursor_row() == 22;
+    return vt.row_text(22).rfind("MOVE? ", 0) == 0 && vt.cursor_visible() && vt.cursor_col() == 7 &&
+           vt.cursor_row() == 22;
 }
 
 Latency measure_latency(int moves) {
@@ -362,7 +365,8 @@ Startup measure_startup(int runs) {
         }
         {
             PtyChild peer;
-            if (!peer.start({QUENDAR_CURSES_PEER, frame_file}, dir, QUENDAR_SPAWN) || !title_run(peer, "the curses peer", p))
+            if (!peer.start({QUENDAR_CURSES_PEER, frame_file}, dir, QUENDAR_SPAWN) ||
+                !title_run(peer, "the curses peer", p))
                 break;
             peer.send("\r");
             peer.wait(3000, nullptr, nullptr);
@@ -424,7 +428,8 @@ int self_test() {
         const plat::Screen& after = normal.flushes[normal.one_move.last - 1].screen;
         int changed = 0;
         for (int y = 1; y <= 6; ++y)
-            for (int x = 1; x <= 6; ++x) changed += before.at(6 * x + 19, 2 * y + 5) == after.at(6 * x + 19, 2 * y + 5) ? 0 : 1;
+            for (int x = 1; x <= 6; ++x)
+                changed += before.at(6 * x + 19, 2 * y + 5) == after.at(6 * x + 19, 2 * y + 5) ? 0 : 1;
         check(changed == 5, "the measured move changes five cells (" + std::to_string(changed) + ")");
     }
 
@@ -480,12 +485,18 @@ int main(int argc, char** argv) {
     std::vector<char*> rest = {argv[0]};
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--self-test") == 0) return self_test();
-        if (std::strncmp(argv[i], "--moves=", 8) == 0) moves = std::atoi(argv[i] + 8);
-        else if (std::strncmp(argv[i], "--starts=", 9) == 0) starts = std::atoi(argv[i] + 9);
-        else if (std::strncmp(argv[i], "--blanks=", 9) == 0) curses_peer::blank_strategy = std::atoi(argv[i] + 9);
-        else if (std::strcmp(argv[i], "--bytes-only") == 0) bytes_only = true;
-        else if (std::strcmp(argv[i], "--curses-default-background") == 0) curses_peer::default_background = true;
-        else rest.push_back(argv[i]);
+        if (std::strncmp(argv[i], "--moves=", 8) == 0)
+            moves = std::atoi(argv[i] + 8);
+        else if (std::strncmp(argv[i], "--starts=", 9) == 0)
+            starts = std::atoi(argv[i] + 9);
+        else if (std::strncmp(argv[i], "--blanks=", 9) == 0)
+            curses_peer::blank_strategy = std::atoi(argv[i] + 9);
+        else if (std::strcmp(argv[i], "--bytes-only") == 0)
+            bytes_only = true;
+        else if (std::strcmp(argv[i], "--curses-default-background") == 0)
+            curses_peer::default_background = true;
+        else
+            rest.push_back(argv[i]);
     }
 
     std::string load_at_start;
@@ -501,15 +512,16 @@ int main(int argc, char** argv) {
     std::vector<Flush> practice = practice_session(kSeed, kPracticeMoves);
     std::vector<std::size_t> curses_normal, curses_practice;
     std::string failure;
-    if (!curses_replay(normal.flushes, curses_normal, &failure) || !curses_replay(practice, curses_practice, &failure) ||
-        !ours_replay(normal.flushes, &failure) || !ours_replay(practice, &failure)) {
+    if (!curses_replay(normal.flushes, curses_normal, &failure) ||
+        !curses_replay(practice, curses_practice, &failure) || !ours_replay(normal.flushes, &failure) ||
+        !ours_replay(practice, &failure)) {
         std::fprintf(stderr, "quendar_bench: %s\n", failure.c_str());
         return 1;
     }
     std::vector<Scenario> scenarios;
     scenarios.push_back(make_scenario("(a) first board screen", normal.flushes, normal.first_screen, curses_normal));
-    scenarios.push_back(make_scenario(std::string("(b) one move (") + normal.move_label + ", five cells)", normal.flushes,
-                                      normal.one_move, curses_normal));
+    scenarios.push_back(make_scenario(std::string("(b) one move (") + normal.move_label + ", five cells)",
+                                      normal.flushes, normal.one_move, curses_normal));
     scenarios.push_back(make_scenario("(c) normal game, level " + std::to_string(normal.level_number), normal.flushes,
                                       normal.level, curses_normal));
     scenarios.push_back(make_scenario("(d) practice, " + std::to_string(kPracticeMoves) + " moves", practice,
@@ -531,8 +543,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (const Scenario& sc : scenarios) {
-        benchmark::RegisterBenchmark(("ours/" + sc.name).c_str(), time_ours, &sc, &counting)->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("ours+pty/" + sc.name).c_str(), time_ours, &sc, &pty_sink)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("ours/" + sc.name).c_str(), time_ours, &sc, &counting)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("ours+pty/" + sc.name).c_str(), time_ours, &sc, &pty_sink)
+            ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("curses+pty/" + sc.name).c_str(), time_curses, &sc, &curses_timed)
             ->Unit(benchmark::kMicrosecond);
     }
@@ -547,14 +561,17 @@ int main(int argc, char** argv) {
 
     auto per_flush = [&](const std::string& key, const Scenario& sc) {
         auto it = reporter.cpu_us.find(key + "/" + sc.name);
-        return it == reporter.cpu_us.end() || sc.screens.empty() ? 0.0 : it->second / static_cast<double>(sc.screens.size());
+        return it == reporter.cpu_us.end() || sc.screens.empty() ? 0.0
+                                                                 : it->second / static_cast<double>(sc.screens.size());
     };
     std::printf("\n## Figures\n\n");
     std::printf("Machine: %s, %u logical CPUs, %s, kernel %s; load average at the start %s; build type %s.\n\n",
                 first_line_with("/proc/cpuinfo", "model name").c_str(), std::thread::hardware_concurrency(),
                 first_line_with("/etc/os-release", "PRETTY_NAME").c_str(),
                 first_line_with("/proc/sys/kernel/osrelease", "").c_str(), load_at_start.c_str(), QUENDAR_BUILD_TYPE);
-    std::printf("| Scenario | flushes (writes ours / curses) | bytes ours | bytes curses | ours / curses | CPU per flush ours | ours + pty write | curses + pty write |\n");
+    std::printf(
+        "| Scenario | flushes (writes ours / curses) | bytes ours | bytes curses | ours / curses | CPU per flush ours "
+        "| ours + pty write | curses + pty write |\n");
     std::printf("|---|---|---|---|---|---|---|---|\n");
     for (const Scenario& sc : scenarios)
         std::printf("| %s | %zu (%zu / %zu) | %zu | %zu | %.3f | %.2f us | %.2f us | %.2f us |\n", sc.name.c_str(),
@@ -565,20 +582,22 @@ int main(int argc, char** argv) {
     if (!latency.failure.empty())
         std::printf("Latency: FAILED (%s)\n", latency.failure.c_str());
     else
-        std::printf("Key to screen in a pseudo-terminal, practice game, %d moves (%d missed): changed cells "
-                    "median %.3f ms, 99th percentile %.3f ms, max %.3f ms; the next prompt (after the move's 20 ms "
-                    "tone) median %.3f ms, 99th percentile %.3f ms.\n",
-                    latency.moves, latency.missed, latency.cells.median, latency.cells.p99, latency.cells.max,
-                    latency.prompt.median, latency.prompt.p99);
+        std::printf(
+            "Key to screen in a pseudo-terminal, practice game, %d moves (%d missed): changed cells "
+            "median %.3f ms, 99th percentile %.3f ms, max %.3f ms; the next prompt (after the move's 20 ms "
+            "tone) median %.3f ms, 99th percentile %.3f ms.\n",
+            latency.moves, latency.missed, latency.cells.median, latency.cells.p99, latency.cells.max,
+            latency.prompt.median, latency.prompt.p99);
     if (!startup.failure.empty())
         std::printf("Start-up: FAILED (%s)\n", startup.failure.c_str());
     else
-        std::printf("Start-up, exec to title screen fully drawn, %zu runs each (median / 99th percentile), peak "
-                    "memory (max ru_maxrss):\n\n| Program | start-up | peak memory |\n|---|---|---|\n"
-                    "| quendar | %.2f ms / %.2f ms | %ld KiB |\n| curses peer (same title) | %.2f ms / %.2f ms | %ld KiB |\n"
-                    "| true (exec to exit) | %.2f ms / %.2f ms | %ld KiB |\n",
-                    startup.quendar_ms.n, startup.quendar_ms.median, startup.quendar_ms.p99, startup.quendar_kb,
-                    startup.peer_ms.median, startup.peer_ms.p99, startup.peer_kb, startup.true_ms.median,
-                    startup.true_ms.p99, startup.true_kb);
+        std::printf(
+            "Start-up, exec to title screen fully drawn, %zu runs each (median / 99th percentile), peak "
+            "memory (max ru_maxrss):\n\n| Program | start-up | peak memory |\n|---|---|---|\n"
+            "| quendar | %.2f ms / %.2f ms | %ld KiB |\n| curses peer (same title) | %.2f ms / %.2f ms | %ld KiB |\n"
+            "| true (exec to exit) | %.2f ms / %.2f ms | %ld KiB |\n",
+            startup.quendar_ms.n, startup.quendar_ms.median, startup.quendar_ms.p99, startup.quendar_kb,
+            startup.peer_ms.median, startup.peer_ms.p99, startup.peer_kb, startup.true_ms.median, startup.true_ms.p99,
+            startup.true_kb);
     return 0;
 }

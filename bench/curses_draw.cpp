@@ -46,7 +46,7 @@ namespace curses_peer {
 
 namespace {
 
-constexpr short kCursesOfPc[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
+constexpr short kCursesOfPc[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                   COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 constexpr short kBlankPair = 8;  // the pair of colour 7, used for every blank
 

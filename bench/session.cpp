@@ -109,9 +109,12 @@ Session normal_session(long seed) {
 
     Session s;
     s.flushes = game.flushes();
-    s.first_screen = range_where(s.flushes, [](const Flush& f) { return f.keys; }, 0);
-    s.one_move = range_where(s.flushes, [](const Flush& f) { return f.keys; }, stray_key + 1);
-    s.level = range_where(s.flushes, [](const Flush& f) { return f.scrambles; }, kMeasuredLevel);
+    s.first_screen = range_where(
+        s.flushes, [](const Flush& f) { return f.keys; }, 0);
+    s.one_move = range_where(
+        s.flushes, [](const Flush& f) { return f.keys; }, stray_key + 1);
+    s.level = range_where(
+        s.flushes, [](const Flush& f) { return f.scrambles; }, kMeasuredLevel);
     s.move_label = kStray;
     s.level_number = kMeasuredLevel;
     if (stray_key < 0) s.one_move = {};

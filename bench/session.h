@@ -45,9 +45,9 @@ struct Session {
         std::size_t first = 0;
         std::size_t last = 0;
     };
-    Range first_screen;  // the normal game's first board, drawn on a terminal of unknown contents
-    Range one_move;      // one press of an inner cell: five cells, the counters, the prompt
-    Range level;         // one whole level of the normal game, its success messages included
+    Range first_screen;   // the normal game's first board, drawn on a terminal of unknown contents
+    Range one_move;       // one press of an inner cell: five cells, the counters, the prompt
+    Range level;          // one whole level of the normal game, its success messages included
     char move_label = 0;  // the cell pressed in one_move
     int level_number = 0;
 };

@@ -14,8 +14,8 @@
 #include "fuzz_check.h"
 #include "modes/savedboard.h"
 #include "platform/headless.h"
-#include "support/harness.h"
 #include "store/settings.h"
+#include "support/harness.h"
 
 namespace {
 
@@ -26,8 +26,14 @@ long fields_offset(const std::string& f, int* colours) {
     int length = 0;
     for (;;) {  // title line: CR LF or LF ends it, at most 40 characters before
         if (at >= f.size()) return -1;
-        if (f[at] == '\n') { ++at; break; }
-        if (f[at] == '\r' && at + 1 < f.size() && f[at + 1] == '\n') { at += 2; break; }
+        if (f[at] == '\n') {
+            ++at;
+            break;
+        }
+        if (f[at] == '\r' && at + 1 < f.size() && f[at + 1] == '\n') {
+            at += 2;
+            break;
+        }
         if (length == 40) return -1;
         ++length;
         ++at;
@@ -95,8 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     }
     for (int y = 1; y <= 6; ++y)
         for (int x = 1; x <= 6; ++x)
-            FUZZ_CHECK(status[y][x] == -1 || (status[y][x] >= 1 && status[y][x] <= 3 &&
-                                              (fields < 0 || status[y][x] <= colours)),
+            FUZZ_CHECK(status[y][x] == -1 ||
+                           (status[y][x] >= 1 && status[y][x] <= 3 && (fields < 0 || status[y][x] <= colours)),
                        "light (%d, %d) holds %d with %d colours", x, y, status[y][x], colours);
     if (r.how == headless::Ended::Returned)
         FUZZ_CHECK(nocolours == 2 && wildcat == 0, "nocolours %d wildcat %d after play", nocolours, wildcat);

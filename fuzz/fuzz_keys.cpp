@@ -33,10 +33,13 @@ namespace {
 using plat::keys::Decoded;
 using plat::keys::Outcome;
 
-constexpr int kScans[] = {59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 71, 72, 73, 75, 77,
-                          79, 80, 81, 82, 83, 133, 134};
-constexpr std::string_view kKeypadFinals = "Mjklmnopqrstuvwxy" "X";
-constexpr std::string_view kKeypadCodes = "\r*+,-./0123456789" "=";
+constexpr int kScans[] = {59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 71, 72, 73, 75, 77, 79, 80, 81, 82, 83, 133, 134};
+constexpr std::string_view kKeypadFinals =
+    "Mjklmnopqrstuvwxy"
+    "X";
+constexpr std::string_view kKeypadCodes =
+    "\r*+,-./0123456789"
+    "=";
 
 // The length of the CSI ('[') or SS3 ('O') introducer at the front of b, in any of its forms; 0 if
 // there is none. kind is set to '[' or 'O'.
@@ -69,10 +72,14 @@ long utf8_point(std::string_view b) {
     auto u = [&](std::size_t i) { return static_cast<unsigned char>(b[i]); };
     std::size_t n = b.size();
     long cp;
-    if (n == 2 && u(0) >= 0xC2 && u(0) <= 0xDF) cp = u(0) & 0x1F;
-    else if (n == 3 && u(0) >= 0xE0 && u(0) <= 0xEF) cp = u(0) & 0x0F;
-    else if (n == 4 && u(0) >= 0xF0 && u(0) <= 0xF4) cp = u(0) & 0x07;
-    else return -1;
+    if (n == 2 && u(0) >= 0xC2 && u(0) <= 0xDF)
+        cp = u(0) & 0x1F;
+    else if (n == 3 && u(0) >= 0xE0 && u(0) <= 0xEF)
+        cp = u(0) & 0x0F;
+    else if (n == 4 && u(0) >= 0xF0 && u(0) <= 0xF4)
+        cp = u(0) & 0x07;
+    else
+        return -1;
     for (std::size_t i = 1; i < n; ++i) {
         if ((u(i) & 0xC0) != 0x80) return -1;
         cp = (cp << 6) | (u(i) & 0x3F);
@@ -226,8 +233,8 @@ std::vector<int> keys_of(std::string_view data, unsigned seed) {
 std::string keyless_sequence(std::string_view data, unsigned choice) {
     static const char* const kCsi[] = {"\x1b[", "\x9b", "\xc2\x9b"};
     static const char* const kSs3[] = {"\x1bO", "\x8f", "\xc2\x8f"};
-    static const char* const kStrings[] = {"\x1b]", "\x1bP", "\x1b_", "\x1b^", "\x1bX",
-                                           "\x9d",   "\x90",  "\x9f",  "\x9e",  "\x98",
+    static const char* const kStrings[] = {"\x1b]",    "\x1bP",    "\x1b_",    "\x1b^",    "\x1bX",
+                                           "\x9d",     "\x90",     "\x9f",     "\x9e",     "\x98",
                                            "\xc2\x9d", "\xc2\x90", "\xc2\x9f", "\xc2\x9e", "\xc2\x98"};
     std::string out;
     unsigned kind = choice % 4;
@@ -265,7 +272,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
     std::string wrapped = keyless_sequence(data, seed * 2654435761u >> 8) + std::string(data);
     std::vector<int> after = keys_of(wrapped, seed + 1);
-    FUZZ_CHECK(after == keys, "a keyless sequence in front changed the keys: %zu, not %zu", after.size(),
-               keys.size());
+    FUZZ_CHECK(after == keys, "a keyless sequence in front changed the keys: %zu, not %zu", after.size(), keys.size());
     return 0;
 }

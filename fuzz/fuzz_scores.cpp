@@ -9,9 +9,9 @@
 
 #include "fuzz_check.h"
 #include "platform/headless.h"
-#include "support/harness.h"
 #include "store/scores.h"
 #include "store/settings.h"
+#include "support/harness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     if (size < 1) return 0;
@@ -44,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     h.run([] { GetHighScores(); });
     for (int k = 0; k < 10; ++k) {
         FUZZ_CHECK(std::strcmp(names[k], champs[k]) == 0, "name %d changed by a save and a load", k);
-        FUZZ_CHECK(levels_held[k] == highlevels[k] && scores_held[k] == highscores[k],
-                   "entry %d: %d %d became %d %d", k, levels_held[k], scores_held[k], highlevels[k], highscores[k]);
+        FUZZ_CHECK(levels_held[k] == highlevels[k] && scores_held[k] == highscores[k], "entry %d: %d %d became %d %d",
+                   k, levels_held[k], scores_held[k], highlevels[k], highscores[k]);
     }
     return 0;
 }

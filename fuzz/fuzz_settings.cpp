@@ -10,8 +10,8 @@
 
 #include "fuzz_check.h"
 #include "platform/headless.h"
-#include "support/harness.h"
 #include "store/settings.h"
+#include "support/harness.h"
 
 namespace {
 
@@ -25,8 +25,8 @@ std::vector<long> leading_numbers(const std::string& file) {
         std::string line = file.substr(at, end == std::string::npos ? std::string::npos : end - at);
         at = end == std::string::npos ? file.size() : end + 1;
         std::size_t i = 0;
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r' || line[i] == '\v' ||
-                                   line[i] == '\f'))
+        while (i < line.size() &&
+               (line[i] == ' ' || line[i] == '\t' || line[i] == '\r' || line[i] == '\v' || line[i] == '\f'))
             ++i;
         bool negative = false;
         if (i < line.size() && (line[i] == '+' || line[i] == '-')) negative = line[i++] == '-';
@@ -52,8 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     FUZZ_CHECK(nocolours >= 1 && nocolours <= 3, "nocolours %d", nocolours);
     FUZZ_CHECK(lightcolour[0] == 8, "OFF colour %d", lightcolour[0]);
     for (int k = 1; k <= 3; ++k) FUZZ_CHECK(on_colour(lightcolour[k]), "ON colour %d is %d", k, lightcolour[k]);
-    FUZZ_CHECK(lightcolour[1] != lightcolour[2] && lightcolour[1] != lightcolour[3] &&
-                   lightcolour[2] != lightcolour[3],
+    FUZZ_CHECK(lightcolour[1] != lightcolour[2] && lightcolour[1] != lightcolour[3] && lightcolour[2] != lightcolour[3],
                "ON colours %d %d %d", lightcolour[1], lightcolour[2], lightcolour[3]);
     FUZZ_CHECK(firstlevel >= 1 && GRACE >= 1 && XLIFE >= 1, "firstlevel %d GRACE %d XLIFE %d", firstlevel, GRACE,
                XLIFE);

@@ -9,8 +9,8 @@
 
 #include "fuzz_check.h"
 #include "platform/headless.h"
-#include "support/harness.h"
 #include "store/instructions.h"
+#include "support/harness.h"
 
 namespace {
 

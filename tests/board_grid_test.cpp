@@ -95,8 +95,8 @@ TEST_F(GridTest, InitBoardClearsCellsAndRingAndDrawsNothing) {
 TEST_F(GridTest, EachColourCountCyclesAndRedrawsInItsColours) {
     struct Case {
         int colours;
-        std::vector<int> states;   // after each press, starting from OFF
-        std::vector<int> drawn;    // the colour of the cell after each press
+        std::vector<int> states;  // after each press, starting from OFF
+        std::vector<int> drawn;   // the colour of the cell after each press
     };
     const Case cases[] = {
         {1, {1, -1, 1}, {9, 8, 9}},

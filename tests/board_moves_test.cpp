@@ -16,6 +16,7 @@ struct KeyCase {
     int y, x;               // the cell pressed
 };
 
+// clang-format off
 const KeyCase kKeyCases[] = {
     {{'A'}, 'a', 1, 1},
     {{'a'}, 'a', 1, 1},
@@ -36,6 +37,7 @@ const KeyCase kKeyCases[] = {
     {{0, 77}, 'm', 3, 1},   // right
     {{0, 59, 'b'}, 'b', 1, 2},  // F1's scan code ';' is dropped too
 };
+// clang-format on
 
 TEST_F(MoveTest, KeysPressTheirCellAndSpreadOutsideTheWildcatDesigner) {
     for (int m : {1, 2, 3, 5, 4}) {
@@ -65,8 +67,8 @@ TEST_F(MoveTest, CornerEdgeAndInsidePressesChangeThreeFourAndFiveCells) {
         char key;
         std::size_t changed;
     };
-    for (Case c : {Case{'A', 3}, Case{'9', 3}, Case{'4', 3}, Case{'F', 3}, Case{'C', 4}, Case{'M', 4},
-                   Case{'R', 4}, Case{'7', 4}, Case{'O', 5}, Case{'2', 5}}) {
+    for (Case c : {Case{'A', 3}, Case{'9', 3}, Case{'4', 3}, Case{'F', 3}, Case{'C', 4}, Case{'M', 4}, Case{'R', 4},
+                   Case{'7', 4}, Case{'O', 5}, Case{'2', 5}}) {
         InitBoard();
         h.key(c.key);
         h.run([] { GetMove(); });

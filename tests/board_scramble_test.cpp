@@ -25,8 +25,8 @@ TEST_F(ScrambleTest, RecordHoldsEveryPressAndPressingItSolvesTheBoard) {
     for (int colours : {1, 2, 3}) {
         for (int depth : {1, 2, 5, 17, 39}) {
             for (long seconds : {0L, 1L, 86399L, 1'700'000'000L}) {
-                SCOPED_TRACE("colours " + std::to_string(colours) + ", depth " + std::to_string(depth) +
-                             ", seconds " + std::to_string(seconds));
+                SCOPED_TRACE("colours " + std::to_string(colours) + ", depth " + std::to_string(depth) + ", seconds " +
+                             std::to_string(seconds));
                 nocolours = static_cast<std::int16_t>(colours);
                 h.set_seconds(seconds);
                 InitBoard();
@@ -258,7 +258,7 @@ TEST_F(ScrambleTest, KeysTypedBeforeTheScrambleAreDiscarded) {
 
 struct ReplayCase {
     const char* name;
-    std::string file;       // the bytes from the press list on
+    std::string file;  // the bytes from the press list on
     int colours;
     int wild;
     std::vector<int> presses;  // cell numbers applied, in order

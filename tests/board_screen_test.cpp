@@ -49,6 +49,7 @@ struct PanelCase {
 
 const std::string kMarks3 = std::string{kOmega, ' ', kOmega, ' ', kOmega, ' '} + std::string(6, ' ');
 
+// clang-format off
 const PanelCase kPanels[] = {
     {1, 3, 0, 3,
      {{1, 1, "Level: 3"}, {50, 1, "          Score: 0"}, {50, 2, "Remaining Moves: "},
@@ -73,6 +74,7 @@ const PanelCase kPanels[] = {
      {{57, 20, std::string(12, ' ')}}},
     {6, 0, 0, 0, {}, {{10, 23, std::string(12, ' ')}}},  // no panel: the blanks at the cursor
 };
+// clang-format on
 
 TEST_F(ScreenTest, EachModeDrawsItsPanelFrameCellsAndLastMoveLabel) {
     for (const PanelCase& c : kPanels) {
@@ -108,15 +110,14 @@ TEST_F(ScreenTest, EachModeDrawsItsPanelFrameCellsAndLastMoveLabel) {
         for (const Text& t : c.panel) put(t, 7);
         for (const Text& t : c.plain) put(t, -1);
         std::vector<Text> common = Common();
-        for (std::size_t i = 0; i < common.size(); ++i)
-            put(common[i], i < 15 ? 4 : (i < 21 ? 8 : 7));
+        for (std::size_t i = 0; i < common.size(); ++i) put(common[i], i < 15 ? 4 : (i < 21 ? 8 : 7));
         want[24][79] = ' ';
         for (int r = 1; r <= 25; ++r) {
             EXPECT_EQ(h.row(r), want[r - 1]) << "row " << r;
             for (int col = 1; col <= 80; ++col)
                 if (h.colour(col, r) != colour[r - 1][col - 1]) {
-                    ADD_FAILURE() << "colour at (" << col << ", " << r << ") is " << h.colour(col, r)
-                                  << ", expected " << colour[r - 1][col - 1];
+                    ADD_FAILURE() << "colour at (" << col << ", " << r << ") is " << h.colour(col, r) << ", expected "
+                                  << colour[r - 1][col - 1];
                     break;
                 }
         }

@@ -114,6 +114,7 @@ TEST_F(BoardsTest, RecordRuleUndoesOnlyWithOneColourAndTheFileRebuildsTheDesigne
         const char* depth;    // shown at (67, 2) in version 1
         char last;            // shown at (77, 19) in version 1
     };
+    // clang-format off
     const Case cases[] = {
         {1, 1, "abb.", "A", "1 ", 'A'},
         {1, 1, "aa.", "", "0 ", ' '},
@@ -128,19 +129,20 @@ TEST_F(BoardsTest, RecordRuleUndoesOnlyWithOneColourAndTheFileRebuildsTheDesigne
         {2, 1, "ab0.", "AB[", nullptr, 0},
         {2, 3, "aa5.", "AA`", nullptr, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string("version ") + std::to_string(c.version) + ", colours " +
-                     std::to_string(c.colours) + ", keys " + c.moves);
+        SCOPED_TRACE(std::string("version ") + std::to_string(c.version) + ", colours " + std::to_string(c.colours) +
+                     ", keys " + c.moves);
         InitBoard();
         ASSERT_EQ(Design(c.version, c.colours, std::string("t\rT\r") + c.moves + "\r").how, Ended::Returned);
-        EXPECT_EQ(read_file("t.brd"), NewBoard("T", static_cast<char>('0' + c.version),
-                                               static_cast<char>('0' + c.colours), c.presses));
+        EXPECT_EQ(read_file("t.brd"),
+                  NewBoard("T", static_cast<char>('0' + c.version), static_cast<char>('0' + c.colours), c.presses));
         if (c.version == 1) {
             EXPECT_EQ(h.text(67, 2, 2), c.depth);
             EXPECT_EQ(h.ch(77, 19), c.last);
         } else {
             EXPECT_EQ(h.text(50, 2, 31), Padded("WILDCAT MODE", 31));  // no depth written
-            EXPECT_EQ(h.ch(77, 19), ' ');                               // no last press written
+            EXPECT_EQ(h.ch(77, 19), ' ');                              // no last press written
         }
         if (std::string(c.presses).empty()) {
             EXPECT_TRUE(Lit().empty());
@@ -160,8 +162,7 @@ TEST_F(BoardsTest, The39thPressEndsTheDesignAtOnceAndItsLabelsWrapOntoRow23) {
     const std::string moves = "abcdefghijklmnopqrstuvwxyz0123456789abc";  // 39 presses, no '.'
     ASSERT_EQ(Design(1, 2, "deep\rDeep\r" + moves + "\r").how, Ended::Returned);
     EXPECT_EQ(h.keys_left(), 0u);  // ENTER went to the prompt, not to a 40th move
-    EXPECT_EQ(read_file("deep.brd"),
-              NewBoard("Deep", '1', '2', "ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdABC"));
+    EXPECT_EQ(read_file("deep.brd"), NewBoard("Deep", '1', '2', "ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdABC"));
     EXPECT_EQ(h.text(67, 2, 2), "39");
     EXPECT_EQ(h.ch(77, 19), 'C');
     // 29 labels fill row 22 to column 79; the 30th wraps, its blank in column 80.
@@ -194,8 +195,8 @@ TEST_F(BoardsTest, TitleRefusesTheKeysThatWouldEndOrSplitItsLineAndKeepsFreeText
     mode = 3;
     nocolours = 1;
     h.keys("t\r");
-    h.keys("\rA\n");  // ENTER on an empty title, then A and a line feed
-    h.key(0);         // the zero code of the up-arrow, then its scan code H
+    h.keys("\rA\n");            // ENTER on an empty title, then A and a line feed
+    h.key(0);                   // the zero code of the up-arrow, then its scan code H
     h.keys("H\x1a\x1b\t-B\b");  // Ctrl-Z refused; Escape, Tab and '-' taken; B erased
     h.keys("C\r.\r");
     ASSERT_EQ(h.run([] { BoardGen(1); }).how, Ended::Returned);
@@ -300,6 +301,7 @@ TEST_F(BoardsTest, RecordsRewriteTheSame25BytesAndTiesAndWorseLeaveTheFileAlone)
         std::string after;  // empty: unchanged
         const char* row23;  // the failure message's second line
     };
+    // clang-format off
     const Case cases[] = {
         {"first record", kCross, "aaaa00", "Ann\r", WonBoard(kCrossHead, 6, "Ann"), nullptr},
         {"better record", WonBoard(kCrossHead, 6, "Ann"), kCrossSolve, "Alexandra\r",
@@ -317,6 +319,7 @@ TEST_F(BoardsTest, RecordsRewriteTheSame25BytesAndTiesAndWorseLeaveTheFileAlone)
         {"plus sign", kCrossHead + " +9\r\n\r\n", kCrossSolve, "Ann\r", WonBoard(kCrossHead, 3, "Ann"), nullptr},
         {"minus sign", kCrossHead + "-9 \r\n\r\n", kCrossSolve, "", "", nullptr},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         write_file("cross.brd", c.before);
@@ -433,6 +436,7 @@ TEST_F(BoardsTest, DamagedBoardFilesAreRefusedBeforeAnythingIsPressed) {
         std::string bytes;
         const char* reason;
     };
+    // clang-format off
     const Case cases[] = {
         {"version 3", "T\r\n31A 100\r\n\r\n", "its version digit is not 1 or 2."},
         {"version 0", "T\r\n01A 100\r\n\r\n", "its version digit is not 1 or 2."},
@@ -448,6 +452,7 @@ TEST_F(BoardsTest, DamagedBoardFilesAreRefusedBeforeAnythingIsPressed) {
         {"ends in the title", "Title", "it ends inside its title line."},
         {"empty", "", "it ends inside its title line."},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         write_file("bad.brd", c.bytes);

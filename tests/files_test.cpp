@@ -113,7 +113,9 @@ TEST(Files, NamesMatchWhateverTheirCase) {
 
 TEST(Files, ViewerModeDropsEveryCrAndEndsAtCtrlZ) {
     support::Harness h;
-    write_file("rules.txt", "a\r\nb\rc\x1a" "after");
+    write_file("rules.txt",
+               "a\r\nb\rc\x1a"
+               "after");
     plat::File* f = plat::file_open("rules.txt", "rz");
     char buf[81];
     EXPECT_STREQ(plat::file_gets(buf, sizeof buf, f), "a\n");
@@ -198,8 +200,8 @@ bool Save(const char* name, const char* text) {
 TEST(Files, ASaveKeepsWhatTheOldFileCarried) {
     struct Case {
         const char* what;
-        void (*before)();  // in a folder holding quendar.cfg ("old\r\n") and an empty folder "dot"
-        void (*after)();   // once "new\n" has been saved under quendar.cfg
+        void (*before)();         // in a folder holding quendar.cfg ("old\r\n") and an empty folder "dot"
+        void (*after)();          // once "new\n" has been saved under quendar.cfg
         bool privileged = false;  // only a privileged process can make the file another user's
     };
     const Case cases[] = {
@@ -366,7 +368,7 @@ TEST(Files, AnUpdateKeepsOnlyTheBytesItCoversAndWritesEachTextAtOnce) {
     }
     Writes writes;
     plat::install_file_hook(&writes);
-    rusage before {};
+    rusage before{};
     getrusage(RUSAGE_SELF, &before);
     plat::File* f = plat::file_open("huge.brd", "r+");
     ASSERT_NE(f, nullptr);
@@ -374,7 +376,7 @@ TEST(Files, AnUpdateKeepsOnlyTheBytesItCoversAndWritesEachTextAtOnce) {
     plat::file_puts("7    Ann                 ", f);  // 25 bytes: 10 over the file, 15 past its end
     writes.fail_sync = true;
     EXPECT_FALSE(plat::file_close(f));
-    rusage after {};
+    rusage after{};
     getrusage(RUSAGE_SELF, &after);
     plat::file_faults();  // the faults' hook again
     EXPECT_EQ(writes.seen, (std::vector<std::pair<long, std::size_t>>{{kHuge - 10, 25}}));
@@ -440,8 +442,7 @@ TEST(Files, BoardListingIsSortedFiveToARowWithACount) {
         write_file(name, "x");
     plat::clear_screen();
     plat::list_boards();
-    EXPECT_EQ(h.text(1, 1, 80),
-              "Alpha.BRD       b.brd           c.brd           d.brd           e.brd           ");
+    EXPECT_EQ(h.text(1, 1, 80), "Alpha.BRD       b.brd           c.brd           d.brd           e.brd           ");
     EXPECT_EQ(h.text(1, 2, 16), "zeta.brd        ");
     EXPECT_NE(h.row(3).find("6 board file(s)"), std::string::npos);
 }

@@ -77,8 +77,7 @@ TEST(Instructions, PagesByCountOfReads) {
         int lines;
         int pages;
     };
-    const Case cases[] = {{0, 1}, {1, 1}, {18, 1}, {19, 2}, {20, 2}, {21, 2},
-                          {36, 2}, {37, 3}, {38, 3}, {39, 3}};
+    const Case cases[] = {{0, 1}, {1, 1}, {18, 1}, {19, 2}, {20, 2}, {21, 2}, {36, 2}, {37, 3}, {38, 3}, {39, 3}};
     for (const Case& c : cases) {
         std::string bytes = Numbered(c.lines);
         EXPECT_EQ(PagesOf(bytes), c.pages) << c.lines << " lines";

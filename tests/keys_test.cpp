@@ -39,6 +39,7 @@ const Outcome C = Outcome::Click;
 
 const std::string kLongCsi = "\x1b[" + std::string(40, '3');  // no key is this long
 
+// clang-format off
 const std::vector<Case> kCases = {
     // plain bytes
     {"letter", "a", false, K, 1, {'a'}},
@@ -231,6 +232,7 @@ const std::vector<Case> kCases = {
     {"ESC before a C1 is dropped alone", "\x1b\x9b" "A", false, D, 1, {}},
     {"ESC before a UTF-8 C1 is dropped alone", "\x1b\xc2\x9b" "A", false, D, 1, {}},
 };
+// clang-format on
 
 TEST(KeyDecoder, Table) {
     for (const Case& c : kCases) {
@@ -289,6 +291,7 @@ TEST(KeyDecoder, SequencesCutByReadsAreDroppedWhole) {
         std::vector<int> keys;
     };
     const std::string digits(1000, '3');
+    // clang-format off
     const std::vector<Stream> streams = {
         {"long CSI, end in the next read", {kLongCsi, "3333~a"}, {'a'}},
         {"very long CSI over many reads", {"\x1b[", digits, digits, ";", digits, "mb"}, {'b'}},
@@ -319,6 +322,7 @@ TEST(KeyDecoder, SequencesCutByReadsAreDroppedWhole) {
         {"endless string, then ESC", {"\x1b]0;T", "\x1b"}, {27}},
         {"endless string, then ESC ESC", {"\x1b]0;T", "\x1b\x1b"}, {27, 27}},
     };
+    // clang-format on
     for (const Stream& s : streams) EXPECT_EQ(decode_reads(s.reads), s.keys) << s.name;
 }
 

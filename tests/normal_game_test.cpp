@@ -131,6 +131,7 @@ TEST_F(NormalGame, BudgetLivesLegendAndScrambleDepthOfTheFirstBoard) {
         int colours, level, grace, xlife;
         int budget, lives;
     };
+    // clang-format off
     const Case cases[] = {
         {2, 4, 8, 5, 16, 3},   // 2 x 4 + 8
         {1, 1, 8, 5, 9, 3},    // the default settings
@@ -143,6 +144,7 @@ TEST_F(NormalGame, BudgetLivesLegendAndScrambleDepthOfTheFirstBoard) {
         {1, 5, 8, 5, 13, 4},
         {3, 15, 15, 15, 60, 4},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.colours << " colours, level " << c.level);
         Settings(c.colours, c.level, c.grace, c.xlife);
@@ -151,8 +153,8 @@ TEST_F(NormalGame, BudgetLivesLegendAndScrambleDepthOfTheFirstBoard) {
         std::string budget = std::to_string(c.budget);
         EXPECT_EQ(Text(s, 67, 2, static_cast<int>(budget.size()) + 1), budget + " ");
         EXPECT_EQ(Attr(s, 67, 2), 7);
-        EXPECT_EQ(Line(s, 1), "Level: " + std::to_string(c.level) + std::string(42 - std::to_string(c.level).size(), ' ') +
-                                  "          Score: 0");
+        EXPECT_EQ(Line(s, 1), "Level: " + std::to_string(c.level) +
+                                  std::string(42 - std::to_string(c.level).size(), ' ') + "          Score: 0");
         EXPECT_EQ(lives, c.lives);
         for (int n = 1; n <= 9; ++n) EXPECT_EQ(s.at(60 + 2 * n, 25).ch, n <= c.lives ? kOmega : ' ') << n;
         // The scramble is as deep as the level, never the capped budget depth.
@@ -187,7 +189,8 @@ TEST_F(NormalGame, SolvingALevelScoresTheMovesLeftAndBlinksThenGoesDeeper) {
     std::vector<ToneStep> steps;
     for (const ToneStep& st : h.tone_steps())
         if (st.ms != 0) steps.push_back(st);
-    EXPECT_EQ(steps, (std::vector<ToneStep>{{220, 20}, {220, 20}, {220, 20}, {0, 40}, {220, 24}, {400, 70}, {300, 42}}));
+    EXPECT_EQ(steps,
+              (std::vector<ToneStep>{{220, 20}, {220, 20}, {220, 20}, {0, 40}, {220, 24}, {400, 70}, {300, 42}}));
 
     // First wait: the moves left blink; the message; the score is not yet changed.
     const plat::Screen& first = rec.during(1100, 0);
@@ -287,8 +290,8 @@ TEST_F(NormalGame, ASpentBudgetCostsALifeAndDealsTheSameLevelAfresh) {
     std::vector<ToneStep> steps;
     for (const ToneStep& st : h.tone_steps())
         if (st.ms != 0) steps.push_back(st);
-    EXPECT_EQ(steps, (std::vector<ToneStep>{{220, 20}, {220, 20}, {220, 20}, {0, 40}, {200, 100}, {100, 160},
-                                             {0, 1500}, {220, 20}}));
+    EXPECT_EQ(steps, (std::vector<ToneStep>{
+                         {220, 20}, {220, 20}, {220, 20}, {0, 40}, {200, 100}, {100, 160}, {0, 1500}, {220, 20}}));
 
     // During the Hold: the lost life blinks, so does the spent budget, and the message stands.
     const plat::Screen& hold = rec.during(1500);

@@ -48,7 +48,9 @@ public:
     }
 
     // Plays PlayPrac in a scratch folder of its own; true when it returned to the menu by itself.
-    bool play() { return h_.run([] { PlayPrac(); }).how == headless::Ended::Returned; }
+    bool play() {
+        return h_.run([] { PlayPrac(); }).how == headless::Ended::Returned;
+    }
     void advance_clock(int seconds) { h_.set_seconds(seconds_ += seconds); }
 
     // What the player sees.
@@ -143,7 +145,10 @@ TEST(PracticeGame, SeededLevelIsSolvedByFollowingTheHints) {
     {  // learn the scramble in a scratch run with the same clock second
         support::Harness h;
         h.set_seconds(s);
-        h.run([] { InitBoard(); GenerateGame(5); });
+        h.run([] {
+            InitBoard();
+            GenerateGame(5);
+        });
         rec = Pending(5);
     }
     std::vector<char> hints;
@@ -164,7 +169,6 @@ TEST(PracticeGame, SeededLevelIsSolvedByFollowingTheHints) {
     EXPECT_TRUE(SuccessShown(p));
     EXPECT_EQ(p.count(), 6);  // the next level's fresh stack
 }
-
 
 // Level 1 to level 2 through the stack's one entry, with the hint label, the count, the last move,
 // the success message and its timed pause; then "." ends the game on the game-over screen, and ENTER
@@ -193,13 +197,11 @@ TEST(PracticeGame, FirstLevelThenQuitShowsGameOver) {
         case 2:
             EXPECT_TRUE(me.asks_enter());
             EXPECT_EQ(me.screen().row_text(22), std::string(36, ' ') + "GAME OVER" + std::string(35, ' '));
-            EXPECT_EQ(me.level(), 2);                // "." on an unsolved board raises nothing
-            EXPECT_EQ(me.hint_label(), "Hint: ");    // the label survives the redraw
+            EXPECT_EQ(me.level(), 2);                  // "." on an unsolved board raises nothing
+            EXPECT_EQ(me.hint_label(), "Hint: ");      // the label survives the redraw
             EXPECT_EQ(me.screen().at(25, 7).attr, 8);  // every cell redrawn OFF
             return '\r';
-        default:
-            ADD_FAILURE() << "a key was asked for after ENTER";
-            return -1;
+        default: ADD_FAILURE() << "a key was asked for after ENTER"; return -1;
         }
     });
     EXPECT_TRUE(p.play());
@@ -220,14 +222,16 @@ TEST(PracticeGame, StrayPressesArePushedAndPoppedWithOneColour) {
     });
     ASSERT_GE(s, 0);
     struct Step {
-        char key;        // what the player presses
-        char hint;       // the hint then shown (0: the scramble's last press)
+        char key;   // what the player presses
+        char hint;  // the hint then shown (0: the scramble's last press)
         int count;
     };
+    // clang-format off
     const std::vector<Step> steps = {
         {'A', 'A', 4}, {'a', 0, 3},               // pushed, then popped (either case)
         {'7', '7', 4}, {'B', 'B', 5}, {'B', '7', 4}, {'7', 0, 3},
     };
+    // clang-format on
     std::size_t k = 0;
     char scrambled_hint = 0;
     Player p(s, [&](Player& me) -> int {
@@ -276,18 +280,14 @@ TEST(PracticeGame, DigitHintNamesTheDigitAndPressingItSolves) {
 // one step short; the hint is blank, the count 0, and one more press of X solves the board.
 TEST(PracticeGame, TwoColoursLeaveTheStrayCellOnePressShort) {
     Prepare(2, 3);
-    long s = FindSeconds(3, [](const std::vector<signed char>& rec) {
-        return Distinct(rec) && !Holds(rec, 'O');
-    });
+    long s = FindSeconds(3, [](const std::vector<signed char>& rec) { return Distinct(rec) && !Holds(rec, 'O'); });
     ASSERT_GE(s, 0);
     enum { Stray, Follow, Last, Done } phase = Stray;
     int presses = 0;
     Player p(s, [&](Player& me) -> int {
         ++presses;
         switch (phase) {
-        case Stray:
-            phase = Follow;
-            return 'O';  // row 3, column 3: touches O, I, U, N and P
+        case Stray: phase = Follow; return 'O';  // row 3, column 3: touches O, I, U, N and P
         case Follow:
             EXPECT_EQ(me.level(), 3);
             if (me.hint() != ' ') return me.hint();
@@ -304,8 +304,7 @@ TEST(PracticeGame, TwoColoursLeaveTheStrayCellOnePressShort) {
             EXPECT_EQ(me.level(), 4);
             phase = Done;
             return -1;
-        default:
-            return -1;
+        default: return -1;
         }
     });
     p.play();
@@ -418,8 +417,7 @@ TEST(PracticeGame, QuitOnABoardTheScrambleLeftSolvedCountsAsSuccess) {
             EXPECT_EQ(me.level(), 5);
             EXPECT_EQ(me.screen().row_text(22).substr(36, 9), "GAME OVER");
             return '\r';
-        default:
-            return -1;
+        default: return -1;
         }
     });
     EXPECT_TRUE(p.play());

@@ -28,6 +28,7 @@ struct NumberCase {
 };
 
 TEST(ReadNumber, LenientTable) {
+    // clang-format off
     const NumberCase cases[] = {
         {"12\n", Leading::kWhiteSpace, 12},
         {"0012", Leading::kWhiteSpace, 12},
@@ -57,6 +58,7 @@ TEST(ReadNumber, LenientTable) {
         {"4\0"s "9", Leading::kWhiteSpace, 4},  // a zero byte ends the digits like any other character
         {"\0"s "9", Leading::kWhiteSpace, 0},
     };
+    // clang-format on
     for (const NumberCase& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.text));
         EXPECT_EQ(ReadNumber(c.text, c.leading), c.expected);
@@ -74,11 +76,12 @@ struct LineCase {
     std::string file;
     int most;
     LineRest rest;
-    long budget;  // -1: none
+    long budget;                     // -1: none
     std::vector<std::string> reads;  // every read until the first that gives nothing
 };
 
 TEST(ReadLine, LineTable) {
+    // clang-format off
     const LineCase cases[] = {
         {"CR LF and LF end lines; the last needs none", "ab\r\ncd\nef", 10, LineRest::kDropped, -1,
          {"ab\n", "cd\n", "ef"}},
@@ -99,6 +102,7 @@ TEST(ReadLine, LineTable) {
          {"1\n", "2\n", "3\n"}},
         {"a dropped rest counts against the budget", "aaaaaaaaaa\nb\n", 2, LineRest::kDropped, 8, {"aa"}},
     };
+    // clang-format on
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.what);
         support::Harness h;
@@ -132,8 +136,7 @@ long long BytesRead() {
 }
 
 void ExpectSettings(const std::vector<int>& values) {
-    EXPECT_EQ((std::vector<int>{lightcolour[1], lightcolour[2], lightcolour[3], nocolours, firstlevel, GRACE,
-                                XLIFE}),
+    EXPECT_EQ((std::vector<int>{lightcolour[1], lightcolour[2], lightcolour[3], nocolours, firstlevel, GRACE, XLIFE}),
               values);
 }
 
@@ -149,6 +152,7 @@ TEST(Loaders, AHugeSparseFileIsReadNoFurtherThanItsFields) {
         void (*load)();
         std::function<void()> expect;
     };
+    // clang-format off
     const Case cases[] = {
         {"settings, a value line running on", "quendar.cfg", "10\r\n13\r\n1", GetSettings,
          [] { ExpectSettings({10, 13, 1, 1, 1, 8, 5}); }},
@@ -165,6 +169,7 @@ TEST(Loaders, AHugeSparseFileIsReadNoFurtherThanItsFields) {
              EXPECT_STREQ(champs[9], "The Champ\n");
          }},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         support::Harness h;

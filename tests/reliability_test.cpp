@@ -89,14 +89,14 @@ const std::vector<std::string> kNewNames = {"Ann", "Bea", "Cid", "Dot", "Eve", "
 // One file the game writes, and the session that writes it.
 struct Target {
     const char* what;
-    const char* file;                 // the file written
-    std::optional<std::string> old;   // what it holds before (none: it does not exist)
-    const char* settings;             // the quendar.cfg there too, which start-up only reads (null: none)
-    std::string keys;                 // the whole session, title to farewell
-    std::string saved;                // the file after a session without faults
-    long written;                     // bytes the save writes (for the fault after k bytes)
-    const char* told;                 // what the player reads when the save fails (null: nothing)
-    bool in_place;                    // updated in place through "r+" rather than replaced
+    const char* file;                // the file written
+    std::optional<std::string> old;  // what it holds before (none: it does not exist)
+    const char* settings;            // the quendar.cfg there too, which start-up only reads (null: none)
+    std::string keys;                // the whole session, title to farewell
+    std::string saved;               // the file after a session without faults
+    long written;                    // bytes the save writes (for the fault after k bytes)
+    const char* told;                // what the player reads when the save fails (null: nothing)
+    bool in_place;                   // updated in place through "r+" rather than replaced
     // When the file cannot be opened for updating at all (an in-place update only): the session and
     // what the player reads then.
     std::string refused_keys = {};
@@ -104,6 +104,7 @@ struct Target {
 };
 
 const std::vector<Target>& Targets() {
+    // clang-format off
     static const std::vector<Target> targets = {
         {"settings written at start-up", "quendar.cfg", std::nullopt, nullptr,
          "\r0\r", kDefaultSettings, 23, nullptr, false},
@@ -128,15 +129,16 @@ const std::vector<Target>& Targets() {
          "Your record could NOT be saved: cross.brd could not be written.", true,
          "\r5cross\rn\r0\r", "That is not a valid filename.  Try Again? (y/n)"},
     };
+    // clang-format on
     return targets;
 }
 
 // One way for the save to fail, set up against a target.
 struct Fault {
     std::string what;
-    std::function<bool(const Target&)> applies;  // the fault can meet this target's save
-    std::function<void(const Target&)> arm;      // after the fixtures are written
-    bool refuses_open = false;                   // an in-place update cannot even open the file
+    std::function<bool(const Target&)> applies;          // the fault can meet this target's save
+    std::function<void(const Target&)> arm;              // after the fixtures are written
+    bool refuses_open = false;                           // an in-place update cannot even open the file
     std::function<bool(const Target&)> saves = nullptr;  // the save gets round the fault (null: never)
 };
 

@@ -231,8 +231,8 @@ TEST(Renderer, BlankTailsAndStretchesAreErased) {
     f.write(1, 4, 7, std::string(80, '-'));
     f.write(1, 5, 7, std::string(80, '='));
     f.flush();
-    f.write(11, 4, 7, std::string(70, ' '));                          // the rest of row 4
-    f.write(3, 5, 7, std::string(30, ' '));                           // a stretch inside row 5
+    f.write(11, 4, 7, std::string(70, ' '));  // the rest of row 4
+    f.write(3, 5, 7, std::string(30, ' '));   // a stretch inside row 5
     std::string out = f.flush();
     EXPECT_NE(out.find("\x1b[K"), std::string::npos);
     EXPECT_NE(out.find("\x1b[30X"), std::string::npos);

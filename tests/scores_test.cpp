@@ -97,9 +97,15 @@ TEST_F(Scores, OnlyTheCurrentColourCountsFileIsReadOrWritten) {
 
 TEST_F(Scores, LoadThenSaveReproducesTheFileByteForByte) {
     std::vector<Entry> rows = {
-        {"Nineteen characters", 99, 32767}, {"A", -9, -32768}, {"  spaced  out  ", 0, 0},
-        {"!@#$%^&*()_+-=[]{}", 12, 500},   {"The Champ", 10, 45}, {"x", 1, -1},
-        {"tab\there", 5, 123456 % 32768},  {"Omega \xEA", 3, 9},  {"zz", 2, 1},
+        {"Nineteen characters", 99, 32767},
+        {"A", -9, -32768},
+        {"  spaced  out  ", 0, 0},
+        {"!@#$%^&*()_+-=[]{}", 12, 500},
+        {"The Champ", 10, 45},
+        {"x", 1, -1},
+        {"tab\there", 5, 123456 % 32768},
+        {"Omega \xEA", 3, 9},
+        {"zz", 2, 1},
         {"last", 1, 0},
     };
     std::string fixture = TableFile(rows);
@@ -142,10 +148,11 @@ TEST_F(Scores, LevelsOfAHundredAndMoreAreStoredAndReadBackWhole) {
 }
 
 TEST_F(Scores, NumbersAreReadLeniently) {
-    write_file("highsco1.sav", "a\r\n  7\r\n-12x\r\n"   // leading blanks, trailing junk
-                               "b\r\n+3\r\nnone\r\n"    // a plus sign; no digits give 0
-                               "c\r\n\r\n99999\r\n"     // an empty line; beyond 16 bits is held
-                               "d\nx5\n-\n");           // bare LF line ends; junk first; a lone sign
+    write_file("highsco1.sav",
+               "a\r\n  7\r\n-12x\r\n"  // leading blanks, trailing junk
+               "b\r\n+3\r\nnone\r\n"   // a plus sign; no digits give 0
+               "c\r\n\r\n99999\r\n"    // an empty line; beyond 16 bits is held
+               "d\nx5\n-\n");          // bare LF line ends; junk first; a lone sign
     GetHighScores();
     EXPECT_EQ(highlevels[0], 7);
     EXPECT_EQ(highscores[0], -12);

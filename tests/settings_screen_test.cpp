@@ -150,8 +150,10 @@ TEST_F(SettingsScreen, NumberCyclesAndTheirWrapValues) {
             h.keys(Enters(cycle.enters_before) + std::string(n, ' '));
             ASSERT_EQ(h.run(PutSettings).how, Ended::KeysRanOut);
             int want = cycle.after[n - 1];
-            std::int16_t got = cycle.row == 3 ? nocolours : cycle.row == 11 ? firstlevel
-                             : cycle.row == 13 ? GRACE : XLIFE;
+            std::int16_t got = cycle.row == 3    ? nocolours
+                               : cycle.row == 11 ? firstlevel
+                               : cycle.row == 13 ? GRACE
+                                                 : XLIFE;
             EXPECT_EQ(got, want) << cycle.name << " after " << n;
             // "%d " over the old value: a one-digit value leaves no digit of a two-digit one behind.
             std::string shown = std::to_string(want) + " ";
@@ -215,8 +217,8 @@ TEST_F(SettingsScreen, OnColourAdvanceIsTheNextFreeColourForEveryValidTriple) {
                     int want = slots[i];
                     do {
                         want = want % 15 + 1;
-                    } while (want == 7 || want == 8 || (want == slots[1] && i != 1) ||
-                             (want == slots[2] && i != 2) || (want == slots[3] && i != 3));
+                    } while (want == 7 || want == 8 || (want == slots[1] && i != 1) || (want == slots[2] && i != 2) ||
+                             (want == slots[3] && i != 3));
                     Set({a, b, c, 3, 1, 8, 5});
                     h.keys(Enters(i) + " ");
                     h.run(PutSettings);
@@ -386,7 +388,7 @@ TEST_F(SettingsScreen, UnwritableFileKeepsTheNewValuesAndSaysSo) {
         support::write_file("quendar.cfg", FileOf(kDefaults));
         Set(kDefaults);
         set_fault(which);
-        h.keys(" " + Enters(6));  // two colours now, then everything accepted
+        h.keys(" " + Enters(6));                                        // two colours now, then everything accepted
         EXPECT_EQ(h.run(PutSettings).how, Ended::KeysRanOut) << which;  // waiting in the ENTER prompt
         EXPECT_NE(h.row(22).find("could not be saved"), std::string::npos) << h.row(22);
         EXPECT_EQ(h.text(49, 25, 11), "Press ENTER");

@@ -29,9 +29,7 @@ void Scribble() {
     nocolours = firstlevel = GRACE = XLIFE = -7;
 }
 
-Values Loaded() {
-    return {lightcolour[1], lightcolour[2], lightcolour[3], nocolours, firstlevel, GRACE, XLIFE};
-}
+Values Loaded() { return {lightcolour[1], lightcolour[2], lightcolour[3], nocolours, firstlevel, GRACE, XLIFE}; }
 
 TEST(Settings, FirstStartWritesTheDefaultFileByteForByte) {
     support::Harness h;
@@ -76,6 +74,7 @@ struct LoadCase {
 };
 
 TEST(Settings, LoadsAndRepairsFiles) {
+    // clang-format off
     const LoadCase cases[] = {
         {"the settings screen's own output", "10\r\n13\r\n15\r\n3\r\n4\r\n2\r\n12\r\n", {10, 13, 15, 3, 4, 2, 12}},
         {"bare LF line ends", "10\n13\n15\n3\n4\n2\n12\n", {10, 13, 15, 3, 4, 2, 12}},
@@ -106,6 +105,7 @@ TEST(Settings, LoadsAndRepairsFiles) {
         {"all three ON colours alike", "5\r\n5\r\n5\r\n3\r\n1\r\n8\r\n5\r\n", {5, 1, 2, 3, 1, 8, 5}},
         {"a replacement avoids a later colour", "0\r\n1\r\n2\r\n3\r\n1\r\n8\r\n5\r\n", {3, 1, 2, 3, 1, 8, 5}},
     };
+    // clang-format on
     for (const LoadCase& c : cases) {
         SCOPED_TRACE(c.what);
         support::Harness h;
@@ -123,6 +123,7 @@ TEST(Settings, LoadsAndRepairsFiles) {
 // within 1 to 999, so that the move budget (colours x level + extra moves) starts above zero and far
 // below the 16-bit top with any colour count the settings screen may later choose.
 TEST(Settings, ExtremeCountsAreHeldToPlayableValues) {
+    // clang-format off
     const LoadCase cases[] = {
         {"every count at the 16-bit top", "9\r\n12\r\n14\r\n3\r\n32767\r\n32767\r\n32767\r\n",
          {9, 12, 14, 3, 999, 999, 999}},
@@ -135,6 +136,7 @@ TEST(Settings, ExtremeCountsAreHeldToPlayableValues) {
         {"ON colours and count at the 16-bit ends", "32767\r\n-32768\r\n32767\r\n32767\r\n1\r\n8\r\n5\r\n",
          {1, 2, 3, 1, 1, 8, 5}},
     };
+    // clang-format on
     for (const LoadCase& c : cases) {
         SCOPED_TRACE(c.what);
         support::Harness h;
@@ -182,10 +184,9 @@ TEST(Settings, EveryValueTheSettingsScreenProducesReadsBack) {
             int b = a == 15 ? 1 : a + 1 == 7 ? 9 : a + 1;
             int c = b == 15 ? 1 : b + 1 == 7 ? 9 : b + 1;
             int level = a, grace = a > 1 ? a : 2, xlife = a > 5 ? a : 5;
-            write_file("quendar.cfg", std::to_string(a) + "\r\n" + std::to_string(b) + "\r\n" +
-                                          std::to_string(c) + "\r\n" + std::to_string(n) + "\r\n" +
-                                          std::to_string(level) + "\r\n" + std::to_string(grace) + "\r\n" +
-                                          std::to_string(xlife) + "\r\n");
+            write_file("quendar.cfg", std::to_string(a) + "\r\n" + std::to_string(b) + "\r\n" + std::to_string(c) +
+                                          "\r\n" + std::to_string(n) + "\r\n" + std::to_string(level) + "\r\n" +
+                                          std::to_string(grace) + "\r\n" + std::to_string(xlife) + "\r\n");
             Scribble();
             GetSettings();
             EXPECT_EQ(Loaded(), (Values{a, b, c, n, level, grace, xlife})) << "colour " << a << " count " << n;

@@ -15,8 +15,8 @@
 namespace {
 
 using headless::Ended;
-using support::Harness;
 using headless::ToneStep;
+using support::Harness;
 using Steps = std::vector<ToneStep>;
 
 const Steps kCue0 = {{220, 20}};
@@ -86,7 +86,9 @@ TEST(Hold, SilenceThenCueZero) {
 TEST(Pause, SwallowsEveryKeyButEnterWithoutChangingItsRow) {
     Harness h;
     // Space, Escape, a letter, a cursor key (zero and scan code), Tab, backspace, Ctrl-J and Ctrl-Z.
-    h.keys(std::string(" \x1b" "a") + '\0' + "H\t\b\n\x1a");
+    h.keys(std::string(" \x1b"
+                       "a") +
+           '\0' + "H\t\b\n\x1a");
     auto r = h.run([] {
         plat::move_cursor(1, 1);
         plat::con_printf("top row");
@@ -177,6 +179,7 @@ std::string Repeat(char c, int n) { return std::string(static_cast<std::size_t>(
 
 TEST(GetString, RuleTable) {
     const std::string nul(1, '\0');
+    // clang-format off
     const EditCase cases[] = {
         {"ENTER and backspace on an empty field are ignored", 20, 0, "\r\b\r" "ab\r", "ab", "ab"},
         {"backspace removes the last character", 20, 0, "ab\bc\r", "ac", "ac"},
@@ -199,6 +202,7 @@ TEST(GetString, RuleTable) {
         {"file name: control keys refused, case kept", 9, 1, "\x1b\tAb\n9\r", "Ab9", "Ab9"},
         {"file name: a full field still takes backspace", 9, 1, "abcdefghij\bk\r", "abcdefgk", "abcdefgk"},
     };
+    // clang-format on
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.what);
         Harness h;

@@ -68,8 +68,7 @@ private:
 };
 
 std::string file_device(const std::string& path) {
-    return "pcm.default {\n  type file\n  slave { pcm { type null } }\n  file \"" + path +
-           "\"\n  format \"raw\"\n}\n";
+    return "pcm.default {\n  type file\n  slave { pcm { type null } }\n  file \"" + path + "\"\n  format \"raw\"\n}\n";
 }
 
 bool library_present() {
@@ -246,8 +245,8 @@ Fades fades_of(const std::vector<std::int16_t>& s, const Burst& run) {
     while (std::abs(int(s[up])) < peak) ++up;
     long down = run.end - 1;
     while (std::abs(int(s[down])) < peak) --down;
-    return Fades{(up - run.begin) * 1000.0 / kRate, (run.end - 1 - down) * 1000.0 / kRate,
-                 std::abs(int(s[run.begin])), std::abs(int(s[run.end - 1])), peak};
+    return Fades{(up - run.begin) * 1000.0 / kRate, (run.end - 1 - down) * 1000.0 / kRate, std::abs(int(s[run.begin])),
+                 std::abs(int(s[run.end - 1])), peak};
 }
 
 // Checks one cue's burst against what was played from call `first` on: the same tones in the same
@@ -386,12 +385,14 @@ TEST(Sound, ATonePlaysUntilStoppedAndANewStartChangesItWithoutABreak) {
 // calls do nothing.
 TEST(Sound, NoDeviceMeansNoOutputAndNoMessage) {
     if (!library_present()) return MissingLibrary();
+    // clang-format off
     const char* configs[] = {
         "pcm.default { type hw card 63 }\n",         // a card that is not there
         "pcm.default { type no_such_plugin }\n",     // a device the library does not know
         "pcm.default { type file \n",                // a configuration that does not parse
         "",                                          // no default device at all
     };
+    // clang-format on
     for (const char* text : configs) {
         SCOPED_TRACE(text);
         AlsaConfig alsa;

@@ -65,8 +65,7 @@ void ReadBoardRecord(BoardRecord* record) {
         record->bestscores[0] = '\0';
     record->bestscore = ReadNumber(record->bestscores, Leading::kBlanks);
     record->champos = plat::file_tell(reading);
-    if (plat::file_gets(record->champion, sizeof record->champion, reading) == nullptr)
-        record->champion[0] = '\0';
+    if (plat::file_gets(record->champion, sizeof record->champion, reading) == nullptr) record->champion[0] = '\0';
 }
 
 namespace {
@@ -92,8 +91,8 @@ std::string RecordFields(std::int16_t moves, const char* champion) {
 // end; on a won file it keeps its length. Any other file (bare line feeds, or a best-score field of
 // another width) is written anew in the designer's layout with the record in it, replacing the old
 // one only when the whole of it reached the disk, so that it reads back as a won board.
-bool WriteBoardRecord(const char* filename, const BoardHeader& header, const BoardRecord& record,
-                      std::int16_t moves, const char* champion) {
+bool WriteBoardRecord(const char* filename, const BoardHeader& header, const BoardRecord& record, std::int16_t moves,
+                      const char* champion) {
     const std::string fields = RecordFields(moves, champion);
     if (header.crlf && record.champos - record.scorepos == kBestScoreWidth) {
         bool ok = plat::file_seek(reading, record.scorepos);

@@ -21,11 +21,11 @@ inline constexpr std::int16_t kNewBestScore = 100;  // the best score every new 
 // What a board file's header says, once CheckBoardFile has found it sound.
 struct BoardHeader {
     char title[kTitleMost + 1];
-    int version;    // 1 or 2
-    int colours;    // 1 to 3
-    long presses;   // byte offset of the press list
+    int version;            // 1 or 2
+    int colours;            // 1 to 3
+    long presses;           // byte offset of the press list
     std::string presslist;  // the press list's cell codes
-    bool crlf;      // the title line ends in CR LF, as the designer writes it
+    bool crlf;              // the title line ends in CR LF, as the designer writes it
 };
 
 // The two fields behind the end mark, as read, and where each begins.
@@ -42,8 +42,7 @@ enum class BoardSave { kSaved, kNotWritten, kNotOpened };
 
 // Writes a new board of the presses given as cell codes, replacing any file of that name; the old
 // file stays whole unless every byte of the new one reached the disk.
-BoardSave WriteBoardFile(const char* filename, const char* title, int version, int colours,
-                         const std::string& presses);
+BoardSave WriteBoardFile(const char* filename, const char* title, int version, int colours, const std::string& presses);
 
 // Reads the file in reading from its start and says what keeps it from being a board file, or null
 // when it is one; it is then left positioned on the press list.
@@ -56,5 +55,5 @@ void ReadBoardRecord(BoardRecord* record);
 // Writes a new best score and champion into the fields of the file in reading (named filename), and
 // closes it: in place when the file has the designer's layout, else by writing it anew in that
 // layout. True when every byte reached the disk.
-bool WriteBoardRecord(const char* filename, const BoardHeader& header, const BoardRecord& record,
-                      std::int16_t moves, const char* champion);
+bool WriteBoardRecord(const char* filename, const BoardHeader& header, const BoardRecord& record, std::int16_t moves,
+                      const char* champion);

@@ -82,8 +82,7 @@ void Panel() {
         plat::move_cursor(40, 20);
         plat::con_printf("       Champion: ");
         break;
-    default:
-        break;
+    default: break;
     }
     if (mode == 1) {
         plat::move_cursor(50, 1);

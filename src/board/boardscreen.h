@@ -29,9 +29,9 @@ void ShowLastMove(char label);                         // the label at (77, 19),
 void ShowLifeMark(int n, int colour);  // the mark of life n (from 1) at column 60 + 2n; none past the ninth
 void WipeLifeMark(int n);              // blanks the mark of life n through standard output
 
-void ShowColourLegend();               // "ACTIVE COLOURS:" at (1, 8) and a swatch per colour below it
+void ShowColourLegend();                 // "ACTIVE COLOURS:" at (1, 8) and a swatch per colour below it
 void ShowBoardTitle(const char* title);  // a saved board's title at (20, 1), its colours at (50, 1)
-void ShowHintLabel();                  // "Hint: " at (62, 8)
-void ShowHint(char label);             // the hint itself at (69, 8)
+void ShowHintLabel();                    // "Hint: " at (62, 8)
+void ShowHint(char label);               // the hint itself at (69, 8)
 
 void GameOver();  // the board screen again, GAME OVER on the message line, the ENTER prompt

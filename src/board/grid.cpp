@@ -13,6 +13,7 @@ bool InGrid(int y, int x) { return y >= 1 && y <= 6 && x >= 1 && x <= 6; }
 
 }  // namespace
 
+// clang-format off
 const char board[8][8] = {
     {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '},
     {' ', 'A', 'B', 'C', 'D', 'E', 'F', ' '},
@@ -23,6 +24,7 @@ const char board[8][8] = {
     {' ', '4', '5', '6', '7', '8', '9', ' '},
     {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '},
 };
+// clang-format on
 
 signed char status[8][8];
 

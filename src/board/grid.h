@@ -5,22 +5,22 @@
 
 #include <cstdint>
 
-extern const char board[8][8];     // cell labels A-Z, 0-9 in reading order; the ring holds blanks
-extern signed char status[8][8];   // -1 OFF, 1..nocolours lit, 0 on the ring
+extern const char board[8][8];    // cell labels A-Z, 0-9 in reading order; the ring holds blanks
+extern signed char status[8][8];  // -1 OFF, 1..nocolours lit, 0 on the ring
 
 // Cell number n = (y - 1) * 6 + x; cell code 64 + n; move code 96 + n.
-char CellCode(int y, int x);                  // the cell code of a grid position
-char CellLabel(char cellcode);                // the board label of a cell code ('[' .. 'd' -> '0' .. '9')
-char MoveCell(unsigned char movecode);        // the cell code of a move code (32 less)
-unsigned char CellMove(char cellcode);        // the move code of a cell code (32 more)
-unsigned char LabelMove(char label);          // the move code of a label typed in either case; 0 for none
+char CellCode(int y, int x);            // the cell code of a grid position
+char CellLabel(char cellcode);          // the board label of a cell code ('[' .. 'd' -> '0' .. '9')
+char MoveCell(unsigned char movecode);  // the cell code of a move code (32 less)
+unsigned char CellMove(char cellcode);  // the move code of a cell code (32 more)
+unsigned char LabelMove(char label);    // the move code of a label typed in either case; 0 for none
 void MovePosition(unsigned char movecode, std::int16_t* y, std::int16_t* x);  // move code to row, column
 
-int ColoursInPlay();        // nocolours held to 1..3, the colours the table can show
-void InitBoard();           // ring 0, every cell OFF; draws nothing
-void Update(int y, int x);  // advances one light and redraws it; outside 1..6 does nothing
+int ColoursInPlay();                    // nocolours held to 1..3, the colours the table can show
+void InitBoard();                       // ring 0, every cell OFF; draws nothing
+void Update(int y, int x);              // advances one light and redraws it; outside 1..6 does nothing
 void Press(int y, int x, bool spread);  // the cell, then (spread) below, above, right and left
-int Check();                // 1 when all 36 lights are OFF
+int Check();                            // 1 when all 36 lights are OFF
 // Draws the cell at (y, x) as a light in state s (-1 OFF, 1..3 lit): its label between two glyphs of
 // the state (LightGlyph: full blocks, unless the patterns are on).
 void DrawCell(int y, int x, int s);

@@ -25,8 +25,7 @@ signed char RecordGet(int slot) {
 
 void RecordPut(int slot, signed char code) {
     if (slot < 0) return;
-    if (slot >= static_cast<int>(gamerecord.size()))
-        gamerecord.resize(static_cast<std::size_t>(slot) + 1, kBlank);
+    if (slot >= static_cast<int>(gamerecord.size())) gamerecord.resize(static_cast<std::size_t>(slot) + 1, kBlank);
     gamerecord[static_cast<std::size_t>(slot)] = code;
 }
 

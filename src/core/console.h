@@ -7,16 +7,16 @@ inline constexpr int kBackspace = 8;
 inline constexpr int kLineFeed = 10;  // Ctrl-J or Ctrl-ENTER: taken by no field, echoed by no prompt
 inline constexpr int kEnter = 13;
 
-void Pause();                 // ENTER prompt at (49, 25); waits for ENTER, then cue 1
-void Tune(int whichone);      // cue 0, 1 or 2; any other value does nothing
-void Hold();                  // 1500 ms of silence, then cue 0
+void Pause();             // ENTER prompt at (49, 25); waits for ENTER, then cue 1
+void Tune(int whichone);  // cue 0, 1 or 2; any other value does nothing
+void Hold();              // 1500 ms of silence, then cue 0
 void HideCursor();
 void ShowCursor();
-char Lcase(char lookletter);  // 'A'-'Z' to 'a'-'z'; every other code unchanged
-char Ucase(char lookletter);  // 'A'-'Z' unchanged; every other code less 32, modulo 256
+char Lcase(char lookletter);       // 'A'-'Z' to 'a'-'z'; every other code unchanged
+char Ucase(char lookletter);       // 'A'-'Z' unchanged; every other code less 32, modulo 256
 void Statement(int statementrow);  // blanks the row, cursor to its column 1
 // Edits one line at the cursor into name (at least slength bytes) with the line editor: at most
 // slength - 1 characters, never empty; filename nonzero admits only letters, digits and '!', zero
 // every key but a line feed.
 void GetString(int slength, int filename, char* name);
-int GetNum();                 // one key without echo, minus '0'
+int GetNum();  // one key without echo, minus '0'

@@ -17,4 +17,4 @@ extern std::int16_t wildcat;  // nonzero while a wildcat board file is replayed 
 extern std::int16_t movex;    // column, 1 to 6, of the last press
 extern std::int16_t movey;    // row, 1 to 6, of the last press
 
-extern plat::File* reading;   // the one open file of the game, one file at a time
+extern plat::File* reading;  // the one open file of the game, one file at a time

@@ -18,9 +18,9 @@
 
 namespace {
 
-constexpr int kMostPresses = 39;       // the record's press slots; the 39th press ends the design
-constexpr unsigned char kNone = ' ';   // lastmove when the record is empty
-constexpr int kLabelsOnRow22 = 29;     // labels after "Writing to file . . ." before row 23
+constexpr int kMostPresses = 39;      // the record's press slots; the 39th press ends the design
+constexpr unsigned char kNone = ' ';  // lastmove when the record is empty
+constexpr int kLabelsOnRow22 = 29;    // labels after "Writing to file . . ." before row 23
 
 // The title's key filter for the line editor. A title is one line of the board file, so the keys
 // that would end or split that line are refused as they are typed: the zero code (which would cut the

@@ -16,7 +16,7 @@
 namespace {
 
 constexpr std::int16_t kDeepest = INT16_MAX;  // the most entries depth can count
-constexpr int kCountBlanks = 5;  // wide enough for any count, so a shorter one leaves no old digit
+constexpr int kCountBlanks = 5;               // wide enough for any count, so a shorter one leaves no old digit
 
 // Puts a stray press on top of the stack. The record grows as needed, so every entry is kept;
 // only if depth could count no further is the oldest entry (slot 1) given up to make room, so the
@@ -34,10 +34,10 @@ void PushHint(std::int16_t& depth, signed char code) {
 }  // namespace
 
 void PlayPrac() {
-    std::int16_t depth;          // entries on the stack, and the slot of its top
-    char hintletter;             // the label of the top entry; a blank on the empty stack
-    unsigned char button;        // the move code, or '.', from the last GetMove
-    bool getout = false;         // the player pressed '.': the game ends after this board
+    std::int16_t depth;    // entries on the stack, and the slot of its top
+    char hintletter;       // the label of the top entry; a blank on the empty stack
+    unsigned char button;  // the move code, or '.', from the last GetMove
+    bool getout = false;   // the player pressed '.': the game ends after this board
 
     plat::clear_screen();
     score = 0;

@@ -16,11 +16,11 @@ public:
 
     Screen& screen() { return screen_; }
 
-    virtual int read_key() = 0;               // waits for one key code; the screen is shown first
+    virtual int read_key() = 0;  // waits for one key code; the screen is shown first
     virtual bool key_waiting() = 0;
-    virtual void tone(int hz) = 0;            // sounds until the next tone or tone_off; 0 or less is silence
+    virtual void tone(int hz) = 0;  // sounds until the next tone or tone_off; 0 or less is silence
     virtual void tone_off() = 0;
-    virtual void wait_ms(int ms) = 0;         // the screen is shown first
+    virtual void wait_ms(int ms) = 0;  // the screen is shown first
     virtual std::int64_t clock_seconds() = 0;
     [[noreturn]] virtual void end_process(int status) = 0;
     // The installed copy of a shipped file: beside the program (../share/quendar, or Debian's

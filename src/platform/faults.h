@@ -6,17 +6,17 @@
 namespace plat {
 
 struct FileFaults {
-    bool fail_create = false;       // nothing opens for writing: no temporary, no rewrite, no "r+"
-    bool fail_temporary = false;    // no temporary file can be made beside a saved file, as in a
-                                    // write-protected folder; the file itself still opens
-    long fail_write_after = -1;     // writes fail once this many bytes of the save or update have
-                                    // gone out (-1: never)
-    bool fail_rename = false;       // the final rename of a replaced file fails
-    bool fail_sync = false;         // flushing to the disk fails
-    long disk_free = -1;            // bytes the disk can still take (-1: no limit). Writing over bytes a
-                                    // file already has costs nothing; growing a file takes from this, and
-                                    // a write that finds it spent stops short, as on a full disk; cutting
-                                    // or removing a file gives its bytes back
+    bool fail_create = false;     // nothing opens for writing: no temporary, no rewrite, no "r+"
+    bool fail_temporary = false;  // no temporary file can be made beside a saved file, as in a
+                                  // write-protected folder; the file itself still opens
+    long fail_write_after = -1;   // writes fail once this many bytes of the save or update have
+                                  // gone out (-1: never)
+    bool fail_rename = false;     // the final rename of a replaced file fails
+    bool fail_sync = false;       // flushing to the disk fails
+    long disk_free = -1;          // bytes the disk can still take (-1: no limit). Writing over bytes a
+                                  // file already has costs nothing; growing a file takes from this, and
+                                  // a write that finds it spent stops short, as on a full disk; cutting
+                                  // or removing a file gives its bytes back
 };
 
 // The faults in force; each call installs the hook that applies them, in place of any other.

@@ -45,12 +45,12 @@ namespace plat {
 struct File {
     enum class Kind { Read, Viewer, Write, Update } kind = Kind::Read;
     int fd = -1;
-    std::string path;       // the file on disk; for a save, the end of its chain of links
-    long pos = 0;           // the byte offset of the next read or write
-    long size = 0;          // bytes the file holds (Write: the temporary, while it is written)
+    std::string path;  // the file on disk; for a save, the end of its chain of links
+    long pos = 0;      // the byte offset of the next read or write
+    long size = 0;     // bytes the file holds (Write: the temporary, while it is written)
     bool eof = false;
-    bool failed = false;    // something written did not reach the file
-    std::string ahead;      // bytes read ahead of pos, from ahead_at on
+    bool failed = false;  // something written did not reach the file
+    std::string ahead;    // bytes read ahead of pos, from ahead_at on
     long ahead_at = 0;
     // Write: the new contents, which reach the disk at close, and the temporary that takes them
     // (empty when the file is rewritten in place).
@@ -131,7 +131,8 @@ bool read_at(int fd, long offset, std::size_t count, std::string* bytes) {
     bytes->assign(count, '\0');
     std::size_t done = 0;
     while (done < count) {
-        ssize_t n = pread(fd, bytes->data() + done, count - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+        ssize_t n = pread(fd, bytes->data() + done, count - done,
+                          static_cast<off_t>(offset) + static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
         if (n == 0) break;
@@ -442,7 +443,8 @@ File* file_open(const char* name, const char* mode) {
 }
 
 int file_getc(File* file) {
-    if (file == nullptr || file->fd < 0 || file->eof || file->kind == File::Kind::Write) return -1;  // sticky until a seek
+    if (file == nullptr || file->fd < 0 || file->eof || file->kind == File::Kind::Write)
+        return -1;  // sticky until a seek
     for (;;) {
         int c = next_byte(file, true);
         if (c < 0) {

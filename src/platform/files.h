@@ -30,6 +30,6 @@ public:
 };
 
 void install_file_hook(FileHook* hook);  // null: none
-void close_all_files();  // releases every handle still open, keeping nothing half-written
+void close_all_files();                  // releases every handle still open, keeping nothing half-written
 
 }  // namespace plat

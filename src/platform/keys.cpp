@@ -18,11 +18,13 @@ constexpr unsigned char kEsc = 27;
 constexpr std::size_t kLongestSequence = 32;  // no key is longer; a longer sequence is noise, dropped whole
 
 // PC scan codes of the keys that arrive as a 0 and then this code.
+// clang-format off
 enum Scan : int {
     kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64, kF7 = 65, kF8 = 66, kF9 = 67, kF10 = 68,
     kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80, kPgDn = 81,
     kIns = 82, kDel = 83, kF11 = 133, kF12 = 134,
 };
+// clang-format on
 
 struct ByFinal {
     char final;
@@ -38,30 +40,38 @@ struct Ss3Plain {
 };
 
 // CSI <params> final, the parameters being empty or 1 plus an optional modifier.
+// clang-format off
 constexpr ByFinal kCsiFinal[] = {
     {'A', kUp}, {'B', kDown}, {'C', kRight}, {'D', kLeft}, {'H', kHome}, {'F', kEnd},
     {'P', kF1}, {'Q', kF2},   {'R', kF3},    {'S', kF4},
     {'a', kUp}, {'b', kDown}, {'c', kRight}, {'d', kLeft},  // rxvt shifted cursor keys
 };
+// clang-format on
 // CSI <number> [; modifier] ~ (also rxvt's ^ $ @ endings for Ctrl and Shift).
+// clang-format off
 constexpr ByNumber kCsiNumber[] = {
     {1, kHome}, {2, kIns},  {3, kDel},  {4, kEnd},  {5, kPgUp}, {6, kPgDn}, {7, kHome}, {8, kEnd},
     {11, kF1},  {12, kF2},  {13, kF3},  {14, kF4},  {15, kF5},  {17, kF6},  {18, kF7},  {19, kF8},
     {20, kF9},  {21, kF10}, {23, kF11}, {24, kF12},
 };
+// clang-format on
 // The Linux console's F1-F5: CSI [ letter.
 constexpr ByFinal kLinuxF[] = {{'A', kF1}, {'B', kF2}, {'C', kF3}, {'D', kF4}, {'E', kF5}};
 // SS3 <modifier> final: cursor keys in application mode and F1-F4.
+// clang-format off
 constexpr ByFinal kSs3Final[] = {
     {'A', kUp}, {'B', kDown}, {'C', kRight}, {'D', kLeft}, {'H', kHome}, {'F', kEnd},
     {'P', kF1}, {'Q', kF2},   {'R', kF3},    {'S', kF4},
     {'a', kUp}, {'b', kDown}, {'c', kRight}, {'d', kLeft},  // rxvt Ctrl cursor keys
 };
+// clang-format on
+// clang-format off
 constexpr Ss3Plain kSs3Keypad[] = {
     {'M', 13},  {'j', '*'}, {'k', '+'}, {'l', ','}, {'m', '-'}, {'n', '.'}, {'o', '/'}, {'X', '='},
     {'p', '0'}, {'q', '1'}, {'r', '2'}, {'s', '3'}, {'t', '4'}, {'u', '5'}, {'v', '6'}, {'w', '7'},
     {'x', '8'}, {'y', '9'},
 };
+// clang-format on
 
 Decoded key(int used, int code) { return {Outcome::Key, used, 1, {code, 0}}; }
 Decoded scan_key(int used, int scan) { return {Outcome::Key, used, 2, {0, scan}}; }
@@ -250,7 +260,7 @@ Decoded escape(std::string_view bytes, bool complete, Skip& skip) {
         return dropped(2);
     }
     if (next == kEsc) return key(1, kEsc);  // Escape pressed twice: the first is a key of its own
-    if (next < 0x80) return dropped(2);      // Alt with a key: the PC has no such code here
+    if (next < 0x80) return dropped(2);     // Alt with a key: the PC has no such code here
     // A C1 control, raw or in UTF-8, ends the ESC and begins what it begins.
     if (is_c1(next) || (next == 0xC2 && (bytes.size() == 2 || is_c1(at(bytes, 2))))) {
         if (bytes.size() == 2 && next == 0xC2 && !complete) return need_more();

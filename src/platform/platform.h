@@ -12,10 +12,10 @@ namespace plat {
 inline constexpr int kColumns = 80;
 inline constexpr int kRows = 25;
 
-void clear_screen();                  // every cell a blank in the current colour; cursor to (1, 1)
-void move_cursor(int col, int row);   // (column, row), both from 1; clamped to the screen
-void set_colour(int colour);          // current text colour for console output
-void show_cursor(bool visible);       // cursor shape: normal underline or hidden
+void clear_screen();                 // every cell a blank in the current colour; cursor to (1, 1)
+void move_cursor(int col, int row);  // (column, row), both from 1; clamped to the screen
+void set_colour(int colour);         // current text colour for console output
+void show_cursor(bool visible);      // cursor shape: normal underline or hidden
 
 // Console output: each character at the cursor in the current colour. "\n" down one row (same column),
 // "\r" to column 1, "\b" one column left; wraps after column 80 and scrolls past row 25.
@@ -25,18 +25,18 @@ void con_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void std_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // ---- Keyboard: one PC key code at a time; a cursor or function key is a 0 then its scan code ----
-int read_key();        // waits for a key; no echo
-int read_key_echo();   // waits for a key and echoes it through console output
-bool key_waiting();    // true when a key has been typed and not yet read
+int read_key();       // waits for a key; no echo
+int read_key_echo();  // waits for a key and echoes it through console output
+bool key_waiting();   // true when a key has been typed and not yet read
 
 // ---- Speaker and time ----
-void tone(int hz);     // sounds until the next tone or tone_off
+void tone(int hz);  // sounds until the next tone or tone_off
 void tone_off();
 // Sound off for the whole run when set before a back end is installed: no tone reaches the back end,
 // which then opens no sound device at all; every wait keeps its length.
 void set_silent(bool silent);
 bool silent();
-void wait_ms(int ms);  // the screen is up to date while it waits
+void wait_ms(int ms);          // the screen is up to date while it waits
 std::int64_t clock_seconds();  // the current time in whole seconds (64 bits: past 2038 everywhere)
 
 // ---- Process ----
@@ -52,12 +52,12 @@ struct File;
 File* file_open(const char* name, const char* mode);
 // As fgets: at most size-1 characters, stops after a line end and keeps it; null when nothing was read.
 char* file_gets(char* buffer, int size, File* file);
-int file_getc(File* file);                                 // next character, or -1 at the end
+int file_getc(File* file);  // next character, or -1 at the end
 void file_printf(File* file, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void file_puts(const char* text, File* file);
-long file_tell(File* file);                                // byte offset on disk
-bool file_seek(File* file, long offset);                   // to a byte offset on disk
-bool file_eof(File* file);                                 // a read has met the end of the file
+long file_tell(File* file);               // byte offset on disk
+bool file_seek(File* file, long offset);  // to a byte offset on disk
+bool file_eof(File* file);                // a read has met the end of the file
 // Closes and releases the handle. False when anything written did not reach the disk whole; a file
 // opened with "w" then keeps its old contents.
 bool file_close(File* file);

@@ -152,7 +152,7 @@ std::string Renderer::paint(const Frame& from, const Frame& to, State& st) {
         const Cell* was = &from[static_cast<std::size_t>((r - 1) * kColumns)];
         const Cell* now = &to[static_cast<std::size_t>((r - 1) * kColumns)];
         if (std::equal(was, was + kColumns, now)) continue;  // an unchanged row, as most rows of most flushes
-        int last_visible = 0;  // the last column that is not blank in the new frame
+        int last_visible = 0;                                // the last column that is not blank in the new frame
         for (int c = kColumns; c >= 1; --c)
             if (!blank(now[c - 1])) {
                 last_visible = c;

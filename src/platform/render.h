@@ -48,7 +48,7 @@ private:
 
     Sink& sink_;
     Frame sent_{};
-    bool known_ = false;   // sent_ is what the terminal shows
+    bool known_ = false;  // sent_ is what the terminal shows
     State state_;
     int cursor_shown_ = -1;  // -1 unknown, 0 hidden, 1 shown
 };

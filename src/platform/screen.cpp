@@ -41,21 +41,24 @@ void Screen::console_put(std::uint8_t ch) {
     switch (ch) {
     case '\n': line_feed(); return;
     case '\r': col_ = 1; return;
-    case '\b': if (col_ > 1) --col_; return;
-    default:
-        cells_[row_ - 1][col_ - 1] = Cell{ch, colour_};
-        advance();
+    case '\b':
+        if (col_ > 1) --col_;
+        return;
+    default: cells_[row_ - 1][col_ - 1] = Cell{ch, colour_}; advance();
     }
 }
 
 void Screen::stdout_put(std::uint8_t ch) {
     switch (ch) {
-    case '\n': col_ = 1; line_feed(); return;
+    case '\n':
+        col_ = 1;
+        line_feed();
+        return;
     case '\r': col_ = 1; return;
-    case '\b': if (col_ > 1) --col_; return;
-    default:
-        cells_[row_ - 1][col_ - 1].ch = ch;
-        advance();
+    case '\b':
+        if (col_ > 1) --col_;
+        return;
+    default: cells_[row_ - 1][col_ - 1].ch = ch; advance();
     }
 }
 

@@ -43,8 +43,8 @@ public:
     std::string row_text(int row) const;  // the 80 characters of a row, as CP437 codes
 
 private:
-    void advance();      // one column right, wrapping and scrolling
-    void line_feed();    // one row down, scrolling past the last row
+    void advance();    // one column right, wrapping and scrolling
+    void line_feed();  // one row down, scrolling past the last row
     void scroll();
 
     std::array<std::array<Cell, kColumns>, kRows> cells_{};

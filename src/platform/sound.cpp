@@ -50,8 +50,7 @@ constexpr int kStreamPlayback = 0;
 constexpr int kOpenNonblock = 1;
 constexpr int kFormatS16LE = 2;
 constexpr int kAccessRwInterleaved = 3;
-using ErrorHandler = void (*)(const char* file, int line, const char* function, int err,
-                              const char* format, ...);
+using ErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* format, ...);
 
 struct Alsa {
     int (*pcm_open)(Pcm**, const char*, int, int) = nullptr;
@@ -89,12 +88,9 @@ bool load_alsa() {
     Alsa alsa;
     bool all = bind(library, "snd_pcm_open", alsa.pcm_open) &&
                bind(library, "snd_pcm_set_params", alsa.pcm_set_params) &&
-               bind(library, "snd_pcm_writei", alsa.pcm_writei) &&
-               bind(library, "snd_pcm_recover", alsa.pcm_recover) &&
-               bind(library, "snd_pcm_prepare", alsa.pcm_prepare) &&
-               bind(library, "snd_pcm_start", alsa.pcm_start) &&
-               bind(library, "snd_pcm_drop", alsa.pcm_drop) &&
-               bind(library, "snd_pcm_delay", alsa.pcm_delay) &&
+               bind(library, "snd_pcm_writei", alsa.pcm_writei) && bind(library, "snd_pcm_recover", alsa.pcm_recover) &&
+               bind(library, "snd_pcm_prepare", alsa.pcm_prepare) && bind(library, "snd_pcm_start", alsa.pcm_start) &&
+               bind(library, "snd_pcm_drop", alsa.pcm_drop) && bind(library, "snd_pcm_delay", alsa.pcm_delay) &&
                bind(library, "snd_pcm_close", alsa.pcm_close) &&
                bind(library, "snd_lib_error_set_handler", alsa.lib_error_set_handler);
     if (!all) {
@@ -299,8 +295,8 @@ private:
     Synth synth_;
     std::vector<std::int16_t> chunk_;
     bool running_ = false;
-    Clock::time_point anchor_;          // the moment that frame 0 of the run stands for
-    long long written_ = 0;             // frames of the run written so far
+    Clock::time_point anchor_;  // the moment that frame 0 of the run stands for
+    long long written_ = 0;     // frames of the run written so far
     Clock::time_point last_change_;
 };
 

@@ -155,7 +155,8 @@ void Vt::csi(char final) {
     if (priv) {
         if (final == 'h' || final == 'l') {
             int mode = param(0, 0);
-            if (mode == 25) cursor_visible_ = final == 'h';
+            if (mode == 25)
+                cursor_visible_ = final == 'h';
             else if (mode == 1049 || mode == 47 || mode == 1047) {
                 if (final == 'h') {
                     for (auto& row : cells_) row.fill(Cell{});
@@ -190,8 +191,14 @@ void Vt::csi(char final) {
     case 'B': row_ = std::min(row_ + n, row_ <= bottom_ ? bottom_ : plat::kRows); break;
     case 'C': col_ = std::min(col_ + n, plat::kColumns); break;
     case 'D': col_ = std::max(col_ - n, 1); break;
-    case 'E': row_ = std::min(row_ + n, plat::kRows); col_ = 1; break;
-    case 'F': row_ = std::max(row_ - n, 1); col_ = 1; break;
+    case 'E':
+        row_ = std::min(row_ + n, plat::kRows);
+        col_ = 1;
+        break;
+    case 'F':
+        row_ = std::max(row_ - n, 1);
+        col_ = 1;
+        break;
     case 'G':
     case '`': col_ = std::clamp(param(0, 1), 1, plat::kColumns); break;
     case 'd': row_ = std::clamp(param(0, 1), 1, plat::kRows); break;
@@ -210,9 +217,12 @@ void Vt::csi(char final) {
     }
     case 'K': {
         int what = param(0, 0);
-        if (what == 0) erase(row_, col_, plat::kColumns);
-        else if (what == 1) erase(row_, 1, col_);
-        else erase(row_, 1, plat::kColumns);
+        if (what == 0)
+            erase(row_, col_, plat::kColumns);
+        else if (what == 1)
+            erase(row_, 1, col_);
+        else
+            erase(row_, 1, plat::kColumns);
         break;
     }
     case 'X': erase(row_, col_, col_ + n - 1); break;
@@ -328,8 +338,10 @@ void Vt::feed(std::string_view bytes) {
                 col_ = saved_col_;
                 row_ = saved_row_;
             } else if (b == 'M') {
-                if (row_ == top_) scroll_down(top_, bottom_, 1);
-                else if (row_ > 1) --row_;
+                if (row_ == top_)
+                    scroll_down(top_, bottom_, 1);
+                else if (row_ > 1)
+                    --row_;
             } else if (b == 'D') {
                 line_feed();
             } else if (b == 'E') {
@@ -352,8 +364,10 @@ void Vt::feed(std::string_view bytes) {
             }
             break;
         case State::Osc:
-            if (b == 0x07) state_ = State::Ground;
-            else if (b == 0x1B) state_ = State::OscEscape;
+            if (b == 0x07)
+                state_ = State::Ground;
+            else if (b == 0x1B)
+                state_ = State::OscEscape;
             break;
         case State::OscEscape: state_ = b == '\\' ? State::Ground : State::Osc; break;
         }
