@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstddef>
 #include <string>
 
 #include "core/state.h"
@@ -73,6 +74,23 @@ struct LoadCase {
     Values expected;
 };
 
+// Loads each case's file into values scribbled over beforehand: the values expected, the OFF colour
+// 8, the file closed, and the file left as it was (loading never rewrites a file that was there).
+template <std::size_t N>
+void ExpectLoads(const LoadCase (&cases)[N]) {
+    for (const LoadCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        support::Harness h;
+        write_file("quendar.cfg", c.file);
+        Scribble();
+        GetSettings();
+        EXPECT_EQ(Loaded(), c.expected);
+        EXPECT_EQ(lightcolour[0], 8);
+        EXPECT_EQ(reading, nullptr);
+        EXPECT_EQ(read_file("quendar.cfg"), c.file);
+    }
+}
+
 TEST(Settings, LoadsAndRepairsFiles) {
     // clang-format off
     const LoadCase cases[] = {
@@ -106,17 +124,7 @@ TEST(Settings, LoadsAndRepairsFiles) {
         {"a replacement avoids a later colour", "0\r\n1\r\n2\r\n3\r\n1\r\n8\r\n5\r\n", {3, 1, 2, 3, 1, 8, 5}},
     };
     // clang-format on
-    for (const LoadCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        support::Harness h;
-        write_file("quendar.cfg", c.file);
-        Scribble();
-        GetSettings();
-        EXPECT_EQ(Loaded(), c.expected);
-        EXPECT_EQ(lightcolour[0], 8);
-        EXPECT_EQ(reading, nullptr);
-        EXPECT_EQ(read_file("quendar.cfg"), c.file);  // loading never rewrites a file that was there
-    }
+    ExpectLoads(cases);
 }
 
 // Hand-edited counts at the ends of 16 bits are held to what a normal game can play: each count
@@ -137,15 +145,7 @@ TEST(Settings, ExtremeCountsAreHeldToPlayableValues) {
          {1, 2, 3, 1, 1, 8, 5}},
     };
     // clang-format on
-    for (const LoadCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        support::Harness h;
-        write_file("quendar.cfg", c.file);
-        Scribble();
-        GetSettings();
-        EXPECT_EQ(Loaded(), c.expected);
-        EXPECT_EQ(read_file("quendar.cfg"), c.file);
-    }
+    ExpectLoads(cases);
 }
 
 // The first board of a normal game under the largest counts a file can give: its budget is the whole

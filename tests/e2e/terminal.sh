@@ -7,17 +7,7 @@ source "$(dirname "$0")/lib.sh"
 BIN=$1
 SRC=$2
 
-# A fresh game at the main menu.
-start_at_menu() {
-    e2e_cleanup
-    e2e_init "$BIN" "$SRC"
-    e2e_start
-    e2e_wait_for "DELUXE QUENDAR"
-    e2e_wait_for "Press ENTER to continue . . ."
-    e2e_keys Enter
-    e2e_wait_for "MAIN MENU"
-    e2e_wait_for "Please enter a choice:"
-}
+start_at_menu() { e2e_start_at_menu "$BIN" "$SRC"; }
 
 # ---- The normal end: title, menu, farewell, ENTER, status 1 ----
 e2e_init "$BIN" "$SRC"

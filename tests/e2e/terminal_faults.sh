@@ -5,14 +5,7 @@ source "$(dirname "$0")/lib.sh"
 BIN=$1
 SRC=$2
 
-start_at_menu() {
-    e2e_cleanup
-    e2e_init "$BIN" "$SRC"
-    e2e_start
-    e2e_wait_for "Press ENTER to continue . . ."
-    e2e_keys Enter
-    e2e_wait_for "Please enter a choice:"
-}
+start_at_menu() { e2e_start_at_menu "$BIN" "$SRC"; }
 
 # Output on the game's terminal stopped and started again, as XOFF and XON do.
 output_flow() { perl -MPOSIX -e 'open(my $t, "+<", $ARGV[0]) or die; POSIX::tcflow(fileno($t), $ARGV[1]) or die' "$tty" "$1"; }
