@@ -185,11 +185,12 @@ void sync_directory(const std::string& path) {
 }
 
 // Where a save of path writes: path itself, or the file its chain of symbolic links ends at (a
-// relative link read from the link's own folder). Empty for a chain that does not end.
-std::string link_end(std::string path) {
+// relative link read from the link's own folder), with what the system says of that file in *info
+// (*exists false when there is none yet). Empty for a chain that does not end.
+std::string link_end(std::string path, struct stat* info, bool* exists) {
     for (int hop = 0; hop <= kMostLinks; ++hop) {
-        struct stat info {};
-        if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+        *exists = lstat(path.c_str(), info) == 0;
+        if (!*exists || !S_ISLNK(info->st_mode)) return path;
         char target[PATH_MAX];
         ssize_t n = readlink(path.c_str(), target, sizeof target);
         if (n <= 0 || static_cast<std::size_t>(n) == sizeof target) return {};
@@ -332,10 +333,10 @@ bool finish_save(File* file) {
 // A save's open: a temporary beside the file (or, for a file with more than one name or where no
 // temporary can be made, the file itself), after the checks that would refuse the save at once.
 bool start_save(File* file, const std::string& name) {
-    file->path = link_end(name);
-    if (file->path.empty()) return false;
     struct stat old {};
-    bool exists = stat(file->path.c_str(), &old) == 0;
+    bool exists = false;
+    file->path = link_end(name, &old, &exists);
+    if (file->path.empty()) return false;
     if (exists && (!S_ISREG(old.st_mode) || !writable(old))) return false;
     remove_stale_temporaries(directory_of(file->path), base_of(file->path));
     if (!exists || old.st_nlink <= 1) file->fd = make_temporary(file->path, exists ? &old : nullptr, &file->temp_path);
