@@ -263,11 +263,13 @@ int make_temporary(const std::string& path, const struct stat* old, std::string*
     return fd;
 }
 
-int open_for_rewrite(const std::string& path) {
-    if (hook_open(FileHook::Open::Rewrite, path) != 0) return -1;
-    struct stat info {};
-    int fd = open_regular(path, O_RDWR, &info);
-    if (fd >= 0 && !writable(info)) {
+// A regular file opened to be written in place, for a rewrite or an update as how tells the hook,
+// with its fstat in *info; -1 when the hook refuses, it is no regular file, or its mode allows no
+// writing.
+int open_in_place(FileHook::Open how, const std::string& path, struct stat* info) {
+    if (hook_open(how, path) != 0) return -1;
+    int fd = open_regular(path, O_RDWR, info);
+    if (fd >= 0 && !writable(*info)) {
         close(fd);
         return -1;
     }
@@ -326,7 +328,8 @@ bool finish_save(File* file) {
     unlink(file->temp_path.c_str());
     hook_resized(file->size, 0);
     if (failure != ENOSPC && failure != EDQUOT) return false;
-    fd = open_for_rewrite(file->path);
+    struct stat info {};
+    fd = open_in_place(FileHook::Open::Rewrite, file->path, &info);
     return fd >= 0 && rewrite_in_place(fd, file->contents);
 }
 
@@ -340,20 +343,14 @@ bool start_save(File* file, const std::string& name) {
     if (exists && (!S_ISREG(old.st_mode) || !writable(old))) return false;
     remove_stale_temporaries(directory_of(file->path), base_of(file->path));
     if (!exists || old.st_nlink <= 1) file->fd = make_temporary(file->path, exists ? &old : nullptr, &file->temp_path);
-    if (file->fd < 0 && exists) file->fd = open_for_rewrite(file->path);
+    if (file->fd < 0 && exists) file->fd = open_in_place(FileHook::Open::Rewrite, file->path, &old);
     return file->fd >= 0;
 }
 
 bool start_update(File* file) {
-    if (hook_open(FileHook::Open::Update, file->path) != 0) return false;
     struct stat info {};
-    file->fd = open_regular(file->path, O_RDWR, &info);
+    file->fd = open_in_place(FileHook::Open::Update, file->path, &info);
     if (file->fd < 0) return false;
-    if (!writable(info)) {
-        close(file->fd);
-        file->fd = -1;
-        return false;
-    }
     file->original_size = static_cast<long>(info.st_size);
     file->size = file->original_size;
     return true;
@@ -434,11 +431,7 @@ File* file_open(const char* name, const char* mode) {
         file->kind = File::Kind::Write;
         opened = start_save(file.get(), file->path);
     }
-    if (!opened) {
-        if (file->fd >= 0) close(file->fd);
-        if (!file->temp_path.empty()) unlink(file->temp_path.c_str());
-        return nullptr;
-    }
+    if (!opened) return nullptr;  // each opener leaves nothing open or made when it fails
     open_files().insert(file.get());
     return file.release();
 }
