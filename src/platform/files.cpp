@@ -86,16 +86,17 @@ void hook_resized(long from, long to) {
     if (g_hook != nullptr && from != to) g_hook->resized(from, to);
 }
 
-// Writes the bytes at offset as they are, without asking anyone: true when all of them went out.
-bool put_bytes(int fd, long offset, const char* bytes, std::size_t count) {
-    std::size_t done = 0;
-    while (done < count) {
-        ssize_t n = pwrite(fd, bytes + done, count - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+// Writes the bytes at offset as they are, without asking anyone, counting in *done those that went
+// out: 0 when all of them did, else the errno.
+int put_bytes(int fd, long offset, const char* bytes, std::size_t count, std::size_t* done) {
+    *done = 0;
+    while (*done < count) {
+        ssize_t n = pwrite(fd, bytes + *done, count - *done, static_cast<off_t>(offset) + static_cast<off_t>(*done));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
+        if (n <= 0) return n < 0 ? errno : EIO;
+        *done += static_cast<std::size_t>(n);
     }
-    return true;
+    return 0;
 }
 
 // Writes count bytes at offset in one write (more only when the system takes fewer at a time), the
@@ -104,16 +105,7 @@ int write_at(int fd, long offset, const char* bytes, std::size_t count, long* si
     std::size_t allowed = count;
     int refused = g_hook != nullptr ? g_hook->write(offset, &allowed, *size) : 0;
     std::size_t done = 0;
-    int failure = 0;
-    while (done < allowed) {
-        ssize_t n = pwrite(fd, bytes + done, allowed - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            failure = n < 0 ? errno : EIO;
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    int failure = put_bytes(fd, offset, bytes, allowed, &done);
     *size = std::max(*size, offset + static_cast<long>(done));
     if (failure != 0) return failure;
     if (refused != 0) return refused;
@@ -279,8 +271,9 @@ int open_in_place(FileHook::Open how, const std::string& path, struct stat* info
 // Puts a file back as bytes and its length say it was. The hook's faults stand for the step that
 // failed and do not hold here: the old bytes go back into the room they left.
 void put_back(int fd, const std::vector<File::Stretch>& stretches, long length, long now) {
+    std::size_t done = 0;
     for (auto stretch = stretches.rbegin(); stretch != stretches.rend(); ++stretch)
-        put_bytes(fd, stretch->at, stretch->bytes.data(), stretch->bytes.size());
+        put_bytes(fd, stretch->at, stretch->bytes.data(), stretch->bytes.size(), &done);
     if (ftruncate(fd, static_cast<off_t>(length)) == 0) fsync(fd);
     hook_resized(now, length);
 }
