@@ -504,8 +504,7 @@ bool file_close(File* file) {
     if (file == nullptr) return false;
     bool ok = !file->failed;
     if (file->kind == File::Kind::Write) {
-        ok = ok && finish_save(file);
-        if (!ok && !file->temp_path.empty()) unlink(file->temp_path.c_str());
+        ok = ok && finish_save(file);  // which removes the temporary of a save that fails
     } else if (file->kind == File::Kind::Update) {
         if (ok && sync_file(file->fd) != 0) ok = false;
         if (!ok) undo_update(file);
