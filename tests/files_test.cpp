@@ -417,8 +417,8 @@ TEST(Files, AFailedReplacementKeepsTheOldFileWhole) {
             EXPECT_FALSE(plat::file_close(f));
         }
         EXPECT_EQ(read_file("quendar.cfg"), "9\r\n12\r\n");
+        EXPECT_EQ(Entries(), std::vector<std::string>{"quendar.cfg"});  // no temporary left behind
         plat::file_faults() = {};
-        // no temporary file is left behind
         plat::File* g = plat::file_open("quendar.cfg", "r");
         EXPECT_NE(g, nullptr);
         plat::file_close(g);
