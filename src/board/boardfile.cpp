@@ -45,7 +45,7 @@ const char* CheckBoardFile(BoardHeader* header) {
     if (c < '1' || c > '3') return "its colour digit is not 1, 2 or 3.";
     header->colours = c - 48;
 
-    header->presses = plat::file_tell(reading);
+    const long presses = plat::file_tell(reading);
     header->presslist.clear();
     for (;;) {
         c = plat::file_getc(reading);
@@ -54,7 +54,7 @@ const char* CheckBoardFile(BoardHeader* header) {
         if (c < 'A' || c > 'd') return "its press list names a cell that does not exist.";
         header->presslist += static_cast<char>(c);
     }
-    if (!plat::file_seek(reading, header->presses)) return "it cannot be read back.";
+    if (!plat::file_seek(reading, presses)) return "it cannot be read back.";
     return nullptr;
 }
 

@@ -23,7 +23,6 @@ struct BoardHeader {
     char title[kTitleMost + 1];
     int version;            // 1 or 2
     int colours;            // 1 to 3
-    long presses;           // byte offset of the press list
     std::string presslist;  // the press list's cell codes
     bool crlf;              // the title line ends in CR LF, as the designer writes it
 };
