@@ -19,6 +19,28 @@ constexpr int kPcOfAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 bool is_blank(char32_t ch) { return ch == U' ' || ch == 0 || ch == 0xA0; }
 
+// One SGR parameter, ps[i], as a colour of the layer whose codes begin at base (30 the foreground, 40
+// the background): base to base + 7 and their bright forms 60 higher, base + 9 the default, and
+// base + 8;5;n one of the 256 colours (only the first 16 are PC colours). False when it sets no colour
+// of that layer; i then passes over the parameters it took.
+bool SgrColour(const std::vector<int>& ps, std::size_t& i, int base, int& colour) {
+    int p = ps[i];
+    if (p >= base && p <= base + 7) {
+        colour = kPcOfAnsi[p - base];
+    } else if (p >= base + 60 && p <= base + 67) {
+        colour = kPcOfAnsi[p - base - 60] + 8;
+    } else if (p == base + 9) {
+        colour = -1;
+    } else if (p == base + 8 && i + 2 < ps.size() && ps[i + 1] == 5) {
+        int n = ps[i + 2];
+        colour = n < 8 ? kPcOfAnsi[n] : n < 16 ? kPcOfAnsi[n - 8] + 8 : -1;
+        i += 2;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void Vt::reset() {
@@ -110,6 +132,7 @@ void Vt::sgr() {
         start = end + 1;
     }
     for (std::size_t i = 0; i < ps.size(); ++i) {
+        if (SgrColour(ps, i, 30, fg_) || SgrColour(ps, i, 40, bg_)) continue;
         int p = ps[i];
         if (p == 0) {
             fg_ = -1;
@@ -119,26 +142,6 @@ void Vt::sgr() {
             blink_ = true;
         } else if (p == 25) {
             blink_ = false;
-        } else if (p >= 30 && p <= 37) {
-            fg_ = kPcOfAnsi[p - 30];
-        } else if (p >= 90 && p <= 97) {
-            fg_ = kPcOfAnsi[p - 90] + 8;
-        } else if (p == 39) {
-            fg_ = -1;
-        } else if (p == 38 && i + 2 < ps.size() && ps[i + 1] == 5) {
-            int n = ps[i + 2];
-            fg_ = n < 8 ? kPcOfAnsi[n] : n < 16 ? kPcOfAnsi[n - 8] + 8 : -1;
-            i += 2;
-        } else if (p >= 40 && p <= 47) {
-            bg_ = kPcOfAnsi[p - 40];
-        } else if (p >= 100 && p <= 107) {
-            bg_ = kPcOfAnsi[p - 100] + 8;
-        } else if (p == 49) {
-            bg_ = -1;
-        } else if (p == 48 && i + 2 < ps.size() && ps[i + 1] == 5) {
-            int n = ps[i + 2];
-            bg_ = n < 8 ? kPcOfAnsi[n] : n < 16 ? kPcOfAnsi[n - 8] + 8 : -1;
-            i += 2;
         } else if (p == 22 || p == 27 || p == 24 || p == 23 || p == 28 || p == 29) {
             // attributes that do not change how a cell is compared here
         } else {
