@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "board/boardfile.h"
+#include "core/linereader.h"
 #include "core/numberreader.h"
 #include "core/state.h"
 #include "platform/platform.h"
@@ -27,14 +28,12 @@ BoardSave WriteBoardFile(const char* filename, const char* title, int version, i
 // the end of the file. The fields after the end mark are free text that play reads leniently,
 // whatever their widths and line ends.
 const char* CheckBoardFile(BoardHeader* header) {
-    int length = 0;
-    for (;;) {
-        int c = plat::file_getc(reading);
-        if (c < 0) return "it ends inside its title line.";
-        if (c == '\n') break;
-        if (length == kTitleMost) return "its title line is longer than 40 characters.";
-        header->title[length++] = static_cast<char>(c);
-    }
+    // The title and its line end, which makes way for the terminator; a 41st character that is no
+    // line end makes the line too long.
+    const int count = ReadLine(reading, header->title, kTitleMost + 1, LineRest::kNextRead);
+    if (count == 0 || header->title[count - 1] != '\n')
+        return count > kTitleMost ? "its title line is longer than 40 characters." : "it ends inside its title line.";
+    const int length = count - 1;
     header->title[length] = '\0';
     header->crlf = plat::file_tell(reading) == length + 2;
 

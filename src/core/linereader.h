@@ -1,6 +1,6 @@
-// The one reader of lines from the game's text files: the settings, the top-ten tables and the
-// instructions take their lines from it. How a line longer than the caller's buffer is taken, and how
-// much of a file a loader may read at most, are the caller's to say.
+// The one reader of lines from the game's text files: the settings, the top-ten tables, the
+// instructions and a board file's title line take their lines from it. How a line longer than the
+// caller's buffer is taken, and how much of a file a loader may read at most, are the caller's to say.
 #pragma once
 
 namespace plat {
