@@ -217,8 +217,6 @@ int signal_fd() { return g_pipe[0]; }
 
 bool termination_pending() { return g_termination != 0; }
 
-int termination_status() { return status_of(g_termination); }
-
 void output_nonblocking(bool on) { fcntl(kOutput, F_SETFL, on ? g_output_flags | O_NONBLOCK : g_output_flags); }
 
 Signals take_signals() {

@@ -29,9 +29,8 @@ void uses_console_speaker();  // from now on the restore silences the PC speaker
 
 // ---- While the game runs ----
 int signal_fd();  // readable when a routed signal has come
-// A termination signal has come and the game has not yet acted on it; the status it asks for.
+// A termination signal has come and the game has not yet acted on it.
 bool termination_pending();
-int termination_status();
 // Writes to the output that fail at once (EAGAIN) where they would block, or block again as the
 // game found them.
 void output_nonblocking(bool on);
