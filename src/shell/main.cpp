@@ -27,8 +27,9 @@ int Answer(const std::string& text) {
     return written ? 0 : kStatusUsage;
 }
 
-// The terminal is missing or cannot be set up: the cause, in one line.
-int NoTerminal(const std::string& why = plat::terminal::kNeedsTerminal) {
+// A game that cannot start (no terminal, no folder for its files, a terminal that cannot be set up):
+// the cause, in one line.
+int CannotPlay(const std::string& why) {
     std::fprintf(stderr, "quendar: %s\n", why.c_str());
     return kStatusUsage;
 }
@@ -47,24 +48,18 @@ int main(int argc, char** argv) {
         std::string why = plat::enter_folder(options.dir.c_str(), false);
         if (!why.empty()) return Refuse("cannot use the folder '" + options.dir + "': " + why);
     }
-    if (!plat::terminal::usable()) return NoTerminal();
+    if (!plat::terminal::usable()) return CannotPlay(plat::terminal::kNeedsTerminal);
     if (options.folder == Options::Folder::User) {
         std::string folder = plat::user_folder();
-        if (folder.empty()) {
-            std::fputs("quendar: --user: there is no home folder to keep the game's files in\n", stderr);
-            return kStatusUsage;
-        }
+        if (folder.empty()) return CannotPlay("--user: there is no home folder to keep the game's files in");
         std::string why = plat::enter_folder(folder.c_str(), true);
-        if (!why.empty()) {
-            std::fprintf(stderr, "quendar: cannot use the folder '%s': %s\n", folder.c_str(), why.c_str());
-            return kStatusUsage;
-        }
+        if (!why.empty()) return CannotPlay("cannot use the folder '" + folder + "': " + why);
     }
     plat::set_silent(options.silent);
     patterns = options.patterns ? 1 : 0;
     plat::terminal::Options start;
     start.silent = options.silent;
     std::string why;
-    if (!plat::terminal::start(start, &why)) return NoTerminal(why);
+    if (!plat::terminal::start(start, &why)) return CannotPlay(why);
     QuendarMain();
 }
