@@ -52,6 +52,7 @@
 #                           termios settings identical (stty -g before and after), and text written
 #                           afterwards carries no colour or attribute.
 #   e2e_mouse_flags         print the pane's mouse modes: "any standard sgr", each 0 or 1.
+#   e2e_output_flow off|on  stop or restart the output on the game's terminal, as XOFF and XON do.
 #   e2e_quit_from_menu      from the main menu: 0, the farewell, ENTER; expects status 1 and the
 #                           terminal restored.
 #   e2e_expect_workdir_empty  fail unless the game's working directory holds no file at all.
@@ -221,6 +222,13 @@ e2e_wait_meta() {
 e2e_wait_stopped() { e2e_wait_meta stopped "${1:-5}" stop; }
 
 e2e_mouse_flags() { e2e_tmux display -p -t "$E2E_SESSION" '#{mouse_any_flag} #{mouse_standard_flag} #{mouse_sgr_flag}'; }
+
+e2e_output_flow() {
+    local tty
+    tty=$(e2e_tmux display -p -t "$E2E_SESSION" '#{pane_tty}')
+    perl -MPOSIX -e 'open(my $t, "+<", $ARGV[0]) or die;
+                     POSIX::tcflow(fileno($t), $ARGV[1] eq "off" ? POSIX::TCOOFF() : POSIX::TCOON()) or die' "$tty" "$1"
+}
 
 e2e_expect_restored_while_stopped() {
     local flags

@@ -86,17 +86,13 @@ e2e_expect_restored
 
 # ---- A second Ctrl-C while the terminal takes no output (stopped as by XOFF): the restore under
 # way is done again in full, not cut short, once output flows within the restore's half second ----
-output_flow() { perl -MPOSIX -e 'open(my $t, "+<", $ARGV[0]) or die; POSIX::tcflow(fileno($t), $ARGV[1]) or die' "$tty" "$1"; }
-TCOOFF=$(perl -MPOSIX -e 'print POSIX::TCOOFF()')
-TCOON=$(perl -MPOSIX -e 'print POSIX::TCOON()')
 start_at_menu
-tty=$(e2e_tmux display -p -t game '#{pane_tty}')
-output_flow "$TCOOFF"
+e2e_output_flow off
 e2e_signal INT
 sleep 0.1
 e2e_signal INT
 sleep 0.1
-output_flow "$TCOON"
+e2e_output_flow on
 e2e_wait_exit
 e2e_expect_status 130
 e2e_expect_restored

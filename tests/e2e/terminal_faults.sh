@@ -7,11 +7,6 @@ SRC=$2
 
 start_at_menu() { e2e_start_at_menu "$BIN" "$SRC"; }
 
-# Output on the game's terminal stopped and started again, as XOFF and XON do.
-output_flow() { perl -MPOSIX -e 'open(my $t, "+<", $ARGV[0]) or die; POSIX::tcflow(fileno($t), $ARGV[1]) or die' "$tty" "$1"; }
-TCOOFF=$(perl -MPOSIX -e 'print POSIX::TCOOFF()')
-TCOON=$(perl -MPOSIX -e 'print POSIX::TCOON()')
-
 # ---- No file descriptor left for the game's own: the real cause, status 2, nothing changed ----
 e2e_init "$BIN" "$SRC"
 E2E_GAME_LIMITS="ulimit -n 4" e2e_start 160 25  # wide enough for the message on one row
@@ -28,8 +23,7 @@ e2e_expect_workdir_empty
 for run in "TERM 143" "HUP 129" "INT 130"; do
     read -r sig status <<< "$run"
     start_at_menu
-    tty=$(e2e_tmux display -p -t game '#{pane_tty}')
-    output_flow "$TCOOFF"
+    e2e_output_flow off
     e2e_type 7  # the settings screen, drawn into a terminal that takes nothing
     sleep 0.3
     e2e_running || e2e_fail "the game ended before SIG$sig"
@@ -37,7 +31,7 @@ for run in "TERM 143" "HUP 129" "INT 130"; do
     e2e_signal "$sig"
     e2e_wait_exit 3
     took=$((($(date +%s%N) - sent) / 1000000))
-    output_flow "$TCOON"
+    e2e_output_flow on
     [ "$took" -lt 1000 ] || e2e_fail "SIG$sig took $took ms to end the game while its output was blocked"
     e2e_expect_status "$status"
     cmp -s "$E2E_META/stty.before" "$E2E_META/stty.after" ||
