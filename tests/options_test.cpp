@@ -4,13 +4,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "shell/options.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -77,11 +76,6 @@ TEST(CommandLine, WordsReadAsOptions) {
     }
 }
 
-std::string ReadAll(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // ---- The usage text and the manual page ----
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
@@ -129,7 +123,7 @@ TEST(CommandLine, UsageFitsAnEightyColumnTerminal) {
 }
 
 TEST(CommandLine, UsageAndManualPageSayTheSame) {
-    const std::string man = ManText(ReadAll(QUENDAR_SOURCE_DIR "/doc/quendar.6"));
+    const std::string man = ManText(support::read_file(QUENDAR_SOURCE_DIR "/doc/quendar.6"));
     const std::string options = man.substr(man.find("OPTIONS"), man.find("STARTING THE GAME") - man.find("OPTIONS"));
     // Each option of the usage text: "  -x, --long [ARG]   words" (the option ends at the first two
     // blanks), continued on lines that start with blanks.
