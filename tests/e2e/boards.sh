@@ -3,10 +3,7 @@
 # 38 bytes the in-place update leaves; a second play that is quit leaves the file as it was.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
-e2e_start
-e2e_wait_for "DELUXE QUENDAR"
-e2e_keys Enter
-e2e_wait_for "MAIN MENU"
+e2e_start_to_menu
 
 bytes() { od -An -c "$1"; }
 expect_file() {

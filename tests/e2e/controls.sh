@@ -41,10 +41,7 @@ expect_plain_rows() {
     done
 }
 
-e2e_start
-e2e_wait_for "DELUXE QUENDAR"
-e2e_keys Enter
-e2e_wait_for "MAIN MENU"
+e2e_start_to_menu
 menu_state=$(state)
 
 # ---- The instructions viewer ----

@@ -32,10 +32,7 @@ read_instructions() {
 # ---- From an empty folder ----
 e2e_init "$prefix/bin/quendar" "$2"
 trap 'e2e_cleanup; rm -rf "$prefix"' EXIT
-e2e_start
-e2e_wait_for "DELUXE QUENDAR"
-e2e_keys Enter
-e2e_wait_for "MAIN MENU"
+e2e_start_to_menu
 read_instructions
 e2e_quit_from_menu
 [ "$(ls -A "$E2E_WORK")" = "quendar.cfg" ] || e2e_fail "files in the starting folder: $(ls -A "$E2E_WORK")"

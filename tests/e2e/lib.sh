@@ -287,16 +287,21 @@ e2e_expect_restored() {
     return 0
 }
 
-# A fresh game of BIN (source tree SRC) in a fresh folder, past the title to the main menu.
-e2e_start_at_menu() {
-    e2e_cleanup
-    e2e_init "$1" "$2"
+# The game started in the folder as it stands, past the title to the main menu's prompt.
+e2e_start_to_menu() {
     e2e_start
     e2e_wait_for "DELUXE QUENDAR"
     e2e_wait_for "Press ENTER to continue . . ."
     e2e_keys Enter
     e2e_wait_for "MAIN MENU"
     e2e_wait_for "Please enter a choice:"
+}
+
+# A fresh game of BIN (source tree SRC) in a fresh folder, past the title to the main menu.
+e2e_start_at_menu() {
+    e2e_cleanup
+    e2e_init "$1" "$2"
+    e2e_start_to_menu
 }
 
 # From the main menu: choice 0, the farewell and its ENTER; the game must end with status 1 and leave

@@ -52,10 +52,7 @@ pressed_cell() {
     e2e_fail "no single press lights exactly: $lit"
 }
 
-e2e_start
-e2e_wait_for "DELUXE QUENDAR"
-e2e_keys Enter
-e2e_wait_for "MAIN MENU"
+e2e_start_to_menu
 e2e_type 1
 
 # Level 1: one press deep, 1 x 1 + 8 = 9 moves, three lives.

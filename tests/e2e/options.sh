@@ -33,10 +33,7 @@ has_sound_library() {
 
 # Title, ENTER (its cue), the menu, and out through the farewell.
 title_to_farewell() {
-    e2e_start
-    e2e_wait_for "DELUXE QUENDAR"
-    e2e_keys Enter
-    e2e_wait_for "MAIN MENU"
+    e2e_start_to_menu
     e2e_quit_from_menu
 }
 
@@ -66,10 +63,7 @@ fi
 e2e_init "$@"
 starter -p
 printf '9\r\n12\r\n14\r\n3\r\n1\r\n8\r\n5\r\n' > "$E2E_WORK/quendar.cfg"
-e2e_start
-e2e_wait_for "DELUXE QUENDAR"
-e2e_keys Enter
-e2e_wait_for "MAIN MENU"
+e2e_start_to_menu
 e2e_type 4
 e2e_wait_for "Please Enter the filename of your board:"
 e2e_type "looks"

@@ -35,10 +35,7 @@ follow_hints() {
     done
 }
 
-e2e_start
-e2e_wait_for "DELUXE QUENDAR"
-e2e_keys Enter
-e2e_wait_for "MAIN MENU"
+e2e_start_to_menu
 e2e_type 2
 
 # Level 1: one press deep; the hint names it and the panel shows no score and no lives.

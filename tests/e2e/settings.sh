@@ -4,10 +4,7 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 e2e_copy_rules
-e2e_start
-e2e_wait_for "DELUXE QUENDAR"
-e2e_keys Enter
-e2e_wait_for "MAIN MENU"
+e2e_start_to_menu
 
 # ---- Settings: one colour to three, everything else accepted as it stands ----
 e2e_type 8

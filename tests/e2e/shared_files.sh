@@ -7,10 +7,7 @@ source "$(dirname "$0")/lib.sh"
 # ---- A pipe under quendar.cfg: the game starts on the defaults, at once ----
 e2e_init "$@"
 mkfifo "$E2E_WORK/quendar.cfg"
-e2e_start
-e2e_wait_for "DELUXE QUENDAR"
-e2e_keys Enter
-e2e_wait_for "MAIN MENU"
+e2e_start_to_menu
 e2e_keys C-c
 e2e_wait_exit
 e2e_expect_status 130
@@ -58,10 +55,7 @@ if setpriv --reuid="$player" --regid="$group" --clear-groups touch "$E2E_WORK/pr
 fi
 
 # A game quit at once scores 0, which beats the table's last entry of -1.
-e2e_start
-e2e_wait_for "DELUXE QUENDAR"
-e2e_keys Enter
-e2e_wait_for "MAIN MENU"
+e2e_start_to_menu
 e2e_type 1
 e2e_wait_for "MOVE?"
 e2e_type .

@@ -38,10 +38,7 @@ end_and_check() {
 begin() {
     e2e_init "$@"
     fixtures
-    e2e_start
-    e2e_wait_for "DELUXE QUENDAR"
-    e2e_keys Enter
-    e2e_wait_for "MAIN MENU"
+    e2e_start_to_menu
 }
 
 for run in "HUP 129" "TERM 143" "INT 130"; do
