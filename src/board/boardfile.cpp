@@ -1,7 +1,7 @@
 // Board files: writing a new one, checking one before play, reading the fields behind its press list
 // and writing a record into them. Every file of the game is read and written through the one shared
 // handle, reading, one file at a time.
-#include <cstdio>
+#include <string>
 
 #include "board/boardfile.h"
 #include "core/linereader.h"
@@ -9,18 +9,30 @@
 #include "core/state.h"
 #include "platform/platform.h"
 
-BoardSave WriteBoardFile(const char* filename, const char* title, int version, int colours,
-                         const std::string& presses) {
+namespace {
+
+// A whole board file in the designer's layout, replacing any file of that name: the title line, the
+// version and colour digits, the press list, its end mark, then fields, the text behind the mark.
+BoardSave WriteBoard(const char* filename, const char* title, int version, int colours, const std::string& presses,
+                     const std::string& fields) {
     reading = plat::file_open(filename, "w");
     if (reading == nullptr) return BoardSave::kNotOpened;
-    plat::file_puts(title, reading);
-    plat::file_puts("\n", reading);
-    plat::file_printf(reading, "%c%c", version + 48, colours + 48);
-    plat::file_puts(presses.c_str(), reading);
-    plat::file_printf(reading, " %d\n\n", kNewBestScore);
+    std::string text = title;
+    text += '\n';
+    text += static_cast<char>(version + 48);
+    text += static_cast<char>(colours + 48);
+    text += presses + ' ' + fields;
+    plat::file_puts(text.c_str(), reading);
     bool saved = plat::file_close(reading);
     reading = nullptr;
     return saved ? BoardSave::kSaved : BoardSave::kNotWritten;
+}
+
+}  // namespace
+
+BoardSave WriteBoardFile(const char* filename, const char* title, int version, int colours,
+                         const std::string& presses) {
+    return WriteBoard(filename, title, version, colours, presses, std::to_string(kNewBestScore) + "\n\n");
 }
 
 // What is checked: a title line of at most 40 characters ended by a line end, the version digit 1
@@ -101,15 +113,7 @@ bool WriteBoardRecord(const char* filename, const BoardHeader& header, const Boa
         return ok && closed;
     }
     plat::file_close(reading);  // nothing was written through it
-    reading = plat::file_open(filename, "w");
-    if (reading == nullptr) return false;
-    std::string text = header.title;
-    text += '\n';
-    text += static_cast<char>(header.version + 48);
-    text += static_cast<char>(header.colours + 48);
-    text += header.presslist + ' ' + fields;
-    plat::file_puts(text.c_str(), reading);
-    bool saved = plat::file_close(reading);
     reading = nullptr;
-    return saved;
+    return WriteBoard(filename, header.title, header.version, header.colours, header.presslist, fields) ==
+           BoardSave::kSaved;
 }

@@ -1,6 +1,6 @@
 // Where the game's files live: the game's folder chosen at start-up (made the current directory, so
 // that every file the game names follows it), the player's own data folder, and the installed copies
-// of the files shipped with the game. Also the run-wide sound switch that the tone forwarders obey.
+// of the files shipped with the game.
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,8 +21,6 @@
 namespace plat {
 
 namespace {
-
-bool g_silent = false;
 
 bool is_regular(const std::string& path) {
     struct stat info {};
@@ -86,8 +84,5 @@ std::string Backend::installed_file(const char* name) {
     std::string path = std::string(QUENDAR_DATA_DIR) + "/" + name;
     return is_regular(path) ? path : std::string();
 }
-
-void set_silent(bool silent) { g_silent = silent; }
-bool silent() { return g_silent; }
 
 }  // namespace plat

@@ -64,8 +64,6 @@ constexpr ByFinal kSs3Final[] = {
     {'P', kF1}, {'Q', kF2},   {'R', kF3},    {'S', kF4},
     {'a', kUp}, {'b', kDown}, {'c', kRight}, {'d', kLeft},  // rxvt Ctrl cursor keys
 };
-// clang-format on
-// clang-format off
 constexpr Ss3Plain kSs3Keypad[] = {
     {'M', 13},  {'j', '*'}, {'k', '+'}, {'l', ','}, {'m', '-'}, {'n', '.'}, {'o', '/'}, {'X', '='},
     {'p', '0'}, {'q', '1'}, {'r', '2'}, {'s', '3'}, {'t', '4'}, {'u', '5'}, {'v', '6'}, {'w', '7'},

@@ -10,6 +10,12 @@
 
 namespace plat {
 
+namespace {
+
+bool g_silent = false;  // the run's sound switch, which the tone forwarders obey
+
+}  // namespace
+
 void clear_screen() { active_backend().screen().clear(); }
 void move_cursor(int col, int row) { active_backend().screen().move_cursor(col, row); }
 void set_colour(int colour) { active_backend().screen().set_colour(colour); }
@@ -46,6 +52,8 @@ void tone(int hz) {
 void tone_off() {
     if (!silent()) active_backend().tone_off();
 }
+void set_silent(bool silent) { g_silent = silent; }
+bool silent() { return g_silent; }
 void wait_ms(int ms) { active_backend().wait_ms(ms); }
 std::int64_t clock_seconds() { return active_backend().clock_seconds(); }
 void end_process(int status) {

@@ -58,7 +58,7 @@ void Screen::stdout_put(std::uint8_t ch) {
     case '\b':
         if (col_ > 1) --col_;
         return;
-    default: cells_[row_ - 1][col_ - 1].ch = ch; advance();
+    default: stdout_glyph(ch);
     }
 }
 

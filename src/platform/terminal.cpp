@@ -73,8 +73,8 @@ class TerminalBackend final : public Backend {
 public:
     // The start-up steps after the settings are saved and the signal pipe is open; when one fails,
     // those before it are undone and the cause is told.
-    bool set_up(const Options& options, std::string& why) {
-        if (!options.silent) speaker_.open();  // before the screen is taken
+    bool set_up(std::string& why) {
+        if (!silent()) speaker_.open();  // before the screen is taken
         route_signals();
         if (!enter_game_modes()) {
             int error = errno;
@@ -233,7 +233,7 @@ void finish(TerminalBackend& self, int status) {
 
 bool usable() { return isatty(kInput) == 1 && isatty(kOutput) == 1; }
 
-bool start(const Options& options, std::string* why) {
+bool start(std::string* why) {
     std::string cause;
     if (why == nullptr) why = &cause;
     if (!usable()) {
@@ -247,7 +247,7 @@ bool start(const Options& options, std::string* why) {
         if (!save_modes()) return failed(*why, "its settings could not be read", errno);
         if (!open_signal_pipe()) return failed(*why, "no pipe for its signals could be made", errno);
         auto* fresh = new TerminalBackend();  // lives as long as the process
-        if (!fresh->set_up(options, *why)) {
+        if (!fresh->set_up(*why)) {
             delete fresh;
             return false;
         }

@@ -11,15 +11,11 @@ namespace plat::terminal {
 // True when standard input and standard output are both terminals.
 bool usable();
 
-// How the back end is started.
-struct Options {
-    bool silent = false;  // no sound device at all: neither the PC speaker nor the sound output is opened
-};
-
 // Sets the terminal up and installs the back end; false (nothing changed) when it cannot be set up,
 // with why, when given, set to the cause in a line for the player (kNeedsTerminal without one).
-// A second call installs the back end started first, whatever its options.
-bool start(const Options& options = {}, std::string* why = nullptr);
+// A run made silent first (plat::set_silent) opens no sound device: neither the PC speaker nor the
+// sound output. A second call installs the back end started first.
+bool start(std::string* why = nullptr);
 
 inline constexpr const char* kNeedsTerminal =
     "this game needs a terminal: run it with its input and output on a terminal.";

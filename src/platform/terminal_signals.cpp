@@ -14,6 +14,7 @@
 #include <linux/kd.h>
 #endif
 
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -45,16 +46,24 @@ timespec g_restore_deadline{};
 
 // The signals that end the game, restored, with 128 + their number (Ctrl-C 130): the usual ones, and
 // those a system limit or a person may send whose default would leave the terminal in the game's modes.
-constexpr int kTermination[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGUSR1,
-                                SIGUSR2, SIGALRM, SIGPROF, SIGVTALRM, SIGXCPU};
-constexpr int kRouted[] = {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
-                           SIGPROF, SIGVTALRM, SIGXCPU, SIGTSTP, SIGCONT, SIGWINCH};
+constexpr std::array kTermination = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGUSR1,
+                                     SIGUSR2, SIGALRM, SIGPROF, SIGVTALRM, SIGXCPU};
+// The signals the wait loop acts on besides: Ctrl-Z, a continue after a stop, a new window size.
+constexpr std::array kControl = {SIGTSTP, SIGCONT, SIGWINCH};
+// Every signal routed to the self-pipe: those two lists, one after the other.
+constexpr auto kRouted = [] {
+    std::array<int, kTermination.size() + kControl.size()> all{};
+    std::size_t n = 0;
+    for (int sig : kTermination) all[n++] = sig;
+    for (int sig : kControl) all[n++] = sig;
+    return all;
+}();
 // Ignored, so that the write that raised them fails and is handled as a failed write (a closed pipe,
 // a file grown past the size limit) instead of ending the game on the spot.
 constexpr int kIgnored[] = {SIGPIPE, SIGXFSZ};
 constexpr int kCrash[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 struct sigaction g_previous[sizeof kCrash / sizeof kCrash[0]];
-struct sigaction g_previous_routed[sizeof kRouted / sizeof kRouted[0]];
+struct sigaction g_previous_routed[kRouted.size()];
 struct sigaction g_previous_ignored[sizeof kIgnored / sizeof kIgnored[0]];
 
 int status_of(int sig) { return sig == SIGINT ? kStatusInterrupt : 128 + sig; }
@@ -161,8 +170,7 @@ void close_signal_pipe() {
 }
 
 void route_signals() {
-    for (std::size_t i = 0; i < sizeof kRouted / sizeof kRouted[0]; ++i)
-        route(kRouted[i], on_routed_signal, &g_previous_routed[i]);
+    for (std::size_t i = 0; i < kRouted.size(); ++i) route(kRouted[i], on_routed_signal, &g_previous_routed[i]);
     for (std::size_t i = 0; i < sizeof kIgnored / sizeof kIgnored[0]; ++i)
         route(kIgnored[i], SIG_IGN, &g_previous_ignored[i]);
     for (std::size_t i = 0; i < sizeof kCrash / sizeof kCrash[0]; ++i) {
@@ -175,8 +183,7 @@ void route_signals() {
 }
 
 void unroute_signals() {
-    for (std::size_t i = 0; i < sizeof kRouted / sizeof kRouted[0]; ++i)
-        sigaction(kRouted[i], &g_previous_routed[i], nullptr);
+    for (std::size_t i = 0; i < kRouted.size(); ++i) sigaction(kRouted[i], &g_previous_routed[i], nullptr);
     for (std::size_t i = 0; i < sizeof kIgnored / sizeof kIgnored[0]; ++i)
         sigaction(kIgnored[i], &g_previous_ignored[i], nullptr);
     for (std::size_t i = 0; i < sizeof kCrash / sizeof kCrash[0]; ++i) sigaction(kCrash[i], &g_previous[i], nullptr);

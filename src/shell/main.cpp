@@ -57,9 +57,7 @@ int main(int argc, char** argv) {
     }
     plat::set_silent(options.silent);
     patterns = options.patterns ? 1 : 0;
-    plat::terminal::Options start;
-    start.silent = options.silent;
     std::string why;
-    if (!plat::terminal::start(start, &why)) return CannotPlay(why);
+    if (!plat::terminal::start(&why)) return CannotPlay(why);
     QuendarMain();
 }

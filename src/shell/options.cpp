@@ -72,13 +72,10 @@ private:
             if (option.long_name != name) continue;
             std::string shown = "--" + std::string(name);
             if (option.kind == Kind::Dir) {
-                if (has_value) {
+                if (has_value)
                     take_dir(std::string(body.substr(name.size() + 1)));
-                } else if (next_ < words_.size()) {
-                    take_dir(words_[next_++]);
-                } else {
-                    fail("option '" + shown + "' needs a folder");
-                }
+                else
+                    take_next_dir(shown);
             } else if (has_value) {
                 fail("option '" + shown + "' takes no value");
             } else {
@@ -101,10 +98,8 @@ private:
             } else if (i + 1 < letters.size()) {
                 take_dir(std::string(letters.substr(i + 1)));  // -dDIR
                 return;
-            } else if (next_ < words_.size()) {
-                take_dir(words_[next_++]);
             } else {
-                fail("option '-d' needs a folder");
+                take_next_dir("-d");
             }
         }
     }
@@ -113,6 +108,14 @@ private:
         options_.folder = Options::Folder::Given;
         options_.dir = std::move(dir);
         dir_given_ = true;
+    }
+
+    // The folder as the next word, for the option shown as given.
+    void take_next_dir(const std::string& shown) {
+        if (next_ < words_.size())
+            take_dir(words_[next_++]);
+        else
+            fail("option '" + shown + "' needs a folder");
     }
 
     void take(Kind kind) {

@@ -32,19 +32,17 @@ constexpr std::int16_t kDefaultXlife = 5;
 constexpr int kValueMost = 32;
 constexpr long kReadMost = 7 * 128;
 
-// What a hand-edited file may set the counts to. The normal game's move budget is colours x level +
-// extra moves in 16 bits (the level held at 17 with one colour): with three colours at these tops it
+// What a hand-edited file may set each count to. The normal game's move budget is colours x level +
+// extra moves in 16 bits (the level held at 17 with one colour): with three colours at this top it
 // starts at 3 x 999 + 999 = 3996, so it can neither wrap nor start at zero or below, and thousands of
 // levels can still be climbed above it. The levels between extra lives enter no budget and share the
 // top so that every count stays as wide as the others. The settings screen's cycles lie far within.
-constexpr std::int16_t kMostFirstlevel = 999;
-constexpr std::int16_t kMostGrace = 999;
-constexpr std::int16_t kMostXlife = 999;
+constexpr std::int16_t kMostCount = 999;
 
-// A count setting as the game can play it: below 1 the default, above its top the top.
-std::int16_t Count(int value, std::int16_t fallback, std::int16_t most) {
+// A count setting as the game can play it: below 1 the default, above the top the top.
+std::int16_t Count(int value, std::int16_t fallback) {
     if (value < 1) return fallback;
-    return value > most ? most : static_cast<std::int16_t>(value);
+    return value > kMostCount ? kMostCount : static_cast<std::int16_t>(value);
 }
 
 bool ValidOnColour(int colour) { return colour >= 1 && colour <= 15 && colour != 7 && colour != 8; }
@@ -93,9 +91,9 @@ void GetSettings() {
     for (int k = 1; k <= 3; ++k) lightcolour[k] = static_cast<std::int16_t>(values[k - 1]);
     for (int k = 1; k <= 3; ++k) SettleOnColour(k);
     nocolours = static_cast<std::int16_t>(values[3] >= 1 && values[3] <= 3 ? values[3] : kDefaultNocolours);
-    firstlevel = Count(values[4], kDefaultFirstlevel, kMostFirstlevel);
-    GRACE = Count(values[5], kDefaultGrace, kMostGrace);
-    XLIFE = Count(values[6], kDefaultXlife, kMostXlife);
+    firstlevel = Count(values[4], kDefaultFirstlevel);
+    GRACE = Count(values[5], kDefaultGrace);
+    XLIFE = Count(values[6], kDefaultXlife);
 }
 
 bool InitSettings() {
