@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
@@ -24,6 +23,7 @@
 #include "curses_term.h"
 #include "ptyio.h"
 #include "session.h"
+#include "support/scratch.h"
 #include "support/vt.h"
 
 namespace {
@@ -213,13 +213,6 @@ Stats stats(std::vector<double> v) {
     return s;
 }
 
-std::string temp_dir(const char* what) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / (std::string("quendar-") + what + "-XXXXXX")).string();
-    if (mkdtemp(pattern.data()) == nullptr) return {};
-    return pattern;
-}
-
 struct Latency {
     Stats cells;   // key written -> last byte of the changed cells
     Stats prompt;  // key written -> the next prompt (after the move's tone)
@@ -235,7 +228,8 @@ bool at_prompt(const Vt& vt) {
 
 Latency measure_latency(int moves) {
     Latency out;
-    std::string dir = temp_dir("latency");
+    support::Scratch scratch{"quendar-latency"};  // removed on every way out of the measurement
+    const std::string& dir = scratch.directory();
     PtyChild game;
     if (!game.start({QUENDAR_BINARY}, dir)) {
         out.failure = "could not start the game";
@@ -317,8 +311,6 @@ Latency measure_latency(int moves) {
     game.read_quiet(100, 1000);
     game.send("\r");
     game.wait(3000, nullptr, nullptr);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
     return out;
 }
 
@@ -333,7 +325,8 @@ struct Startup {
 // screen, cursor included (for true, to its end).
 Startup measure_startup(int runs) {
     Startup out;
-    std::string dir = temp_dir("startup");
+    support::Scratch scratch{"quendar-startup"};
+    const std::string& dir = scratch.directory();
     plat::Screen title = title_screen();
     std::string frame_file = dir + "/title.frame";
     FrameCells::of(title).save(frame_file);
@@ -384,8 +377,6 @@ Startup measure_startup(int runs) {
     out.quendar_ms = stats(q);
     out.peer_ms = stats(p);
     out.true_ms = stats(t);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
     return out;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 namespace {
 
 using headless::Ended;
+using support::entries;
 using support::read_file;
 using support::write_file;
 
@@ -74,13 +76,6 @@ protected:
     }
 
     bool PauseShown() { return h.text(49, 25, 29) == "Press ENTER to continue . . ."; }
-
-    std::vector<std::string> Directory() {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(h.directory()))
-            names.push_back(entry.path().filename().string());
-        return names;
-    }
 };
 
 // ---- The designer and the file it writes ----
@@ -213,7 +208,7 @@ TEST_F(BoardsTest, DesigningOverAnExistingBoardInAnotherCaseResetsItsRecord) {
     write_file("Cross.brd", WonBoard(kCrossHead, 3, "Ann"));
     ASSERT_EQ(Design(1, 2, "CROSS\rNew\rb.\r").how, Ended::Returned);
     EXPECT_EQ(read_file("Cross.brd"), NewBoard("New", '1', '2', "B"));
-    EXPECT_EQ(Directory(), std::vector<std::string>{"Cross.brd"});
+    EXPECT_EQ(entries(), std::set<std::string>{"Cross.brd"});
 }
 
 TEST_F(BoardsTest, ABoardThatCannotBeWrittenLeavesTheOldFileAndSaysSoOnTheMessageLine) {
@@ -241,7 +236,7 @@ TEST_F(BoardsTest, ABoardThatCannotBeWrittenLeavesTheOldFileAndSaysSoOnTheMessag
         ASSERT_EQ(Design(1, 2, std::string("old\rNew\r") + c.moves + "\r").how, Ended::Returned);
         plat::file_faults() = plat::FileFaults{};
         EXPECT_EQ(read_file("old.brd"), old);
-        EXPECT_EQ(Directory(), std::vector<std::string>{"old.brd"});  // no temporary file left
+        EXPECT_EQ(entries(), std::set<std::string>{"old.brd"});  // no temporary file left
         EXPECT_EQ(Trim(h.row(22)), "The board was NOT saved: old.brd could not be written.");
         EXPECT_EQ(Trim(h.row(23)), "");
         EXPECT_TRUE(PauseShown());
@@ -497,7 +492,7 @@ TEST_F(BoardsTest, BoardsEditedElsewhereArePlayedAndTheirFirstRecordWritesTheDes
         EXPECT_EQ(h.text(57, 4, static_cast<int>(std::strlen(c.best))), c.best);
         EXPECT_EQ(Trim(h.row(22)), "What is more, you are now the greatest of all time!!!!");
         EXPECT_EQ(read_file("cross.brd"), WonBoard(kCrossHead, 3, "Bob"));
-        EXPECT_EQ(Directory(), std::vector<std::string>{"cross.brd"});  // no temporary left behind
+        EXPECT_EQ(entries(), std::set<std::string>{"cross.brd"});  // no temporary left behind
         ExpectRestored(2);
 
         // Read back: a won board, whose champion a tie names, and which the tie leaves alone.
@@ -547,7 +542,7 @@ TEST_F(BoardsTest, ARecordThatCannotBeWrittenIsReported) {
         if (c.unchanged) {
             EXPECT_EQ(read_file("cross.brd"), c.before);
         }
-        EXPECT_EQ(Directory(), std::vector<std::string>{"cross.brd"});
+        EXPECT_EQ(entries(), std::set<std::string>{"cross.brd"});
         EXPECT_TRUE(PauseShown());
         ExpectRestored(2);
     }

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -43,35 +42,21 @@ struct Outcome {
 class Program : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/quendar-cli-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
         fs::create_directories(root_ / "work");
         fs::create_directories(root_ / "home");
         fs::create_directories(root_ / "streams");
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
     }
 
     fs::path work() const { return root_ / "work"; }
     fs::path home() const { return root_ / "home"; }
 
-    // The program with these words, env holding the variables to set (an empty value unsets one).
-    Outcome Start(const std::vector<std::string>& words, const std::map<std::string, std::string>& env = {}) {
+    // The program with these words.
+    Outcome Start(const std::vector<std::string>& words) {
         fs::path out = root_ / "streams" / "out", err = root_ / "streams" / "err";
         pid_t child = fork();
         if (child == 0) {
             setenv("HOME", home().c_str(), 1);
             unsetenv("XDG_DATA_HOME");
-            for (const auto& [name, value] : env) {
-                if (value.empty()) {
-                    unsetenv(name.c_str());
-                } else {
-                    setenv(name.c_str(), value.c_str(), 1);
-                }
-            }
             int in = open("/dev/null", O_RDONLY);
             int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -97,7 +82,8 @@ protected:
         return run;
     }
 
-    fs::path root_;
+    support::Scratch scratch_{"quendar-cli"};
+    fs::path root_ = scratch_.directory();
 };
 
 constexpr const char* kNoTerminal =
@@ -135,7 +121,7 @@ TEST_F(Program, CommandLinesAnswerOnTheirStreamAndMakeNoFile) {
         {{"-d", "games", "-sp"}, 2, "", kNoTerminal},
         {{"--user"}, 2, "", kNoTerminal},
     };
-    const std::vector<std::string> before = Tree(root_ / "work"), home_before = Tree(home());
+    const std::vector<std::string> before = Tree(work()), home_before = Tree(home());
     for (const Row& row : table) {
         std::string line;
         for (const std::string& word : row.words) line += " " + word;

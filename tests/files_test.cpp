@@ -18,6 +18,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 
 namespace {
 
+using support::entries;
 using support::read_file;
 using support::write_file;
 
@@ -136,14 +138,6 @@ TEST(Files, MissingFilesAndReadOnlyFilesDoNotOpenForWriting) {
     EXPECT_EQ(read_file("ro.brd"), "keep");
 }
 
-// Names in the current directory other than . and .., sorted.
-std::vector<std::string> Entries(const char* dir = ".") {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // Only regular files open, in every mode and without waiting: a pipe with nobody at its other end
 // would hold an open for reading for ever, and a device or socket is no game file either.
 TEST(Files, NothingButARegularFileOpensAndNoOpenWaits) {
@@ -174,7 +168,7 @@ TEST(Files, NothingButARegularFileOpensAndNoOpenWaits) {
         EXPECT_EQ(plat::file_open("RULES.TXT", "r"), nullptr);
         EXPECT_EQ(plat::file_open("rules.txt", "r+"), nullptr);
         EXPECT_EQ(plat::file_open("rules.txt", "w"), nullptr);
-        EXPECT_EQ(Entries(), std::vector<std::string>{"rules.txt"});  // nothing was left beside it
+        EXPECT_EQ(entries(), std::set<std::string>{"rules.txt"});  // nothing was left beside it
     }
     alarm(0);
     support::Harness h;
@@ -227,7 +221,7 @@ TEST(Files, ASaveKeepsWhatTheOldFileCarried) {
              EXPECT_EQ(std::filesystem::read_symlink("quendar.cfg", error), "dot/real.cfg");
              EXPECT_EQ(read_file("dot/real.cfg"), "new\r\n");
              EXPECT_EQ(Stat("dot/real.cfg").st_mode & 07777, 0640u);
-             EXPECT_EQ(Entries("dot"), std::vector<std::string>{"real.cfg"});
+             EXPECT_EQ(entries("dot"), std::set<std::string>{"real.cfg"});
          }},
         {"a chain of links, one of them relative to its own folder",
          [] {
@@ -268,9 +262,8 @@ TEST(Files, ASaveKeepsWhatTheOldFileCarried) {
         c.before();
         EXPECT_TRUE(Save("quendar.cfg", "new\n"));
         EXPECT_EQ(read_file("quendar.cfg"), "new\r\n");
-        EXPECT_EQ(Entries(), (std::vector<std::string>{"dot", "quendar.cfg"}));  // no temporary left
+        EXPECT_EQ(entries(), (std::set<std::string>{"dot", "quendar.cfg"}));  // no temporary left
         c.after();
-        chmod(".", 0755);
     }
 }
 
@@ -306,7 +299,6 @@ TEST(Files, AFailedRewriteInPlacePutsTheOldBytesBack) {
             if (support::file_exists("other.sav")) {
                 EXPECT_EQ(read_file("other.sav"), "0123456789");
             }
-            chmod(".", 0755);
         }
     }
     // A full disk with no room for a second copy takes the new contents in the old file's own room.
@@ -315,7 +307,7 @@ TEST(Files, AFailedRewriteInPlacePutsTheOldBytesBack) {
     plat::file_faults().disk_free = 4;
     EXPECT_TRUE(Save("scores.sav", "abcdefghij\n"));  // 12 bytes: the old 10 and 2 of the 4 free
     EXPECT_EQ(read_file("scores.sav"), "abcdefghij\r\n");
-    EXPECT_EQ(Entries(), std::vector<std::string>{"scores.sav"});
+    EXPECT_EQ(entries(), std::set<std::string>{"scores.sav"});
 }
 
 // A save clears away the temporaries an earlier save of the same file left over an hour ago; one that
@@ -337,8 +329,8 @@ TEST(Files, ASaveRemovesItsOwnStaleTemporariesOnly) {
     age(".highsco1.sav.Ab3xQz", 2 * 3600);
     age(".quendar.cfg.old-copy", 2 * 3600);
     EXPECT_TRUE(Save("quendar.cfg", "new\n"));
-    EXPECT_EQ(Entries(), (std::vector<std::string>{".highsco1.sav.Ab3xQz", ".quendar.cfg.Fresh1",
-                                                   ".quendar.cfg.old-copy", "quendar.cfg"}));
+    EXPECT_EQ(entries(), (std::set<std::string>{".highsco1.sav.Ab3xQz", ".quendar.cfg.Fresh1", ".quendar.cfg.old-copy",
+                                                "quendar.cfg"}));
 }
 
 // An update in place keeps, for undoing it, only the bytes its writes cover: a record on a huge
@@ -360,12 +352,8 @@ TEST(Files, AnUpdateKeepsOnlyTheBytesItCoversAndWritesEachTextAtOnce) {
     };
     support::Harness h;
     constexpr long kHuge = 1L << 30;
-    {
-        std::FILE* f = std::fopen("huge.brd", "wb");
-        ASSERT_NE(f, nullptr);
-        ASSERT_EQ(ftruncate(fileno(f), kHuge), 0);  // a sparse gigabyte of zeros
-        std::fclose(f);
-    }
+    write_file("huge.brd", "");
+    std::filesystem::resize_file("huge.brd", kHuge);  // a sparse gigabyte of zeros
     Writes writes;
     plat::install_file_hook(&writes);
     rusage before{};
@@ -417,7 +405,7 @@ TEST(Files, AFailedReplacementKeepsTheOldFileWhole) {
             EXPECT_FALSE(plat::file_close(f));
         }
         EXPECT_EQ(read_file("quendar.cfg"), "9\r\n12\r\n");
-        EXPECT_EQ(Entries(), std::vector<std::string>{"quendar.cfg"});  // no temporary left behind
+        EXPECT_EQ(entries(), std::set<std::string>{"quendar.cfg"});  // no temporary left behind
         plat::file_faults() = {};
         plat::File* g = plat::file_open("quendar.cfg", "r");
         EXPECT_NE(g, nullptr);

@@ -25,6 +25,7 @@ namespace {
 
 using support::DefaultTable;
 using support::Entry;
+using support::Ranked;
 using support::read_file;
 using support::TableFile;
 using support::write_file;
@@ -32,6 +33,10 @@ using support::write_file;
 constexpr int kOmega = 234;
 constexpr int kBlock = 219;
 constexpr int kMarked = 5;  // the colour the screen is cleared in, so that standard output shows up
+
+// The names of a table laid out by a test: "Old0" to "Old9", best first.
+const std::vector<std::string> kOldNames = {"Old0", "Old1", "Old2", "Old3", "Old4",
+                                            "Old5", "Old6", "Old7", "Old8", "Old9"};
 
 const std::string kSuccess = "Success!  We will proceed to greater challenges . . .";
 const std::string kLoss = "There has been a loss of life.  Let us bow our heads . . .";
@@ -384,8 +389,7 @@ TEST_F(NormalGame, PlaceInTheTableByStrictComparison) {
         SCOPED_TRACE(c.what);
         support::Harness local;
         Recorder r{local};
-        std::vector<Entry> table;
-        for (int k = 0; k < 10; ++k) table.push_back({"Old" + std::to_string(k), 10 - k, c.scores[k]});
+        std::vector<Entry> table = Ranked(kOldNames, [&c](int k) { return c.scores[k]; });
         write_file("highsco1.sav", TableFile(table));
         local.keys(c.place != 0 ? ".Newcomer\r\r" : ".\r");
         ASSERT_EQ(local.run([] { PlayGame(); }).how, headless::Ended::Returned);
@@ -405,8 +409,7 @@ TEST_F(NormalGame, PlaceInTheTableByStrictComparison) {
 // saved, the board redrawn, "GAME OVER" and the ENTER prompt.
 TEST_F(NormalGame, LosingTheLastLifeEntersTheNameAndEndsTheGame) {
     Settings(1, 1, 1, 5);  // budget 2: the same wrong cell twice never solves a one-press scramble
-    std::vector<Entry> table;
-    for (int k = 0; k < 10; ++k) table.push_back({"Old" + std::to_string(k), 10 - k, 50 - 10 * k});
+    std::vector<Entry> table = Ranked(kOldNames, [](int k) { return 50 - 10 * k; });
     write_file("highsco1.sav", TableFile(table));
     char other = Other(Solution(Seconds(), 1, 1));
     h.keys(std::string(6, other) + "Nineteen characters" + "!" + "\r" + " \r");

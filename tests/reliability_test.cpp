@@ -6,7 +6,6 @@
 // so; where the save can get round the fault (in place, in the old file's own room) it does. Every
 // save keeps the file's mode, link and other names, and a pipe under a game file's name holds no
 // screen. Each case is one whole session from the title screen to the farewell.
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,6 +29,7 @@
 
 namespace {
 
+using support::entries;
 using support::read_file;
 using support::write_file;
 
@@ -57,18 +57,6 @@ private:
     headless::Backend& b_;
     std::vector<std::string> seen_;
 };
-
-std::set<std::string> entries() {
-    std::set<std::string> names;
-    if (DIR* dir = opendir(".")) {
-        while (dirent* e = readdir(dir)) {
-            std::string name = e->d_name;
-            if (name != "." && name != "..") names.insert(name);
-        }
-        closedir(dir);
-    }
-    return names;
-}
 
 const char kDefaultSettings[] = "9\r\n12\r\n14\r\n1\r\n1\r\n8\r\n5\r\n";
 const char kTwoColours[] = "9\r\n12\r\n14\r\n2\r\n1\r\n8\r\n5\r\n";
@@ -228,10 +216,7 @@ Outcome Session(const Target& t, const Fault* fault, const std::function<void()>
     o.files = entries();
     o.expected_files = fixtures;
     if (inspect) inspect();
-    plat::file_faults() = {};
-    chmod(".", 0755);
-    chmod(t.file, 0644);
-    return o;
+    return o;  // the folder goes with dir, its faults cleared and its modes given back first
 }
 
 TEST(Reliability, EverySaveWithoutFaultsWritesItsFile) {
@@ -324,10 +309,8 @@ TEST(Reliability, EverySaveKeepsTheFilesModeLinkAndOtherNames) {
             Outcome o = Session(t, &setup, [&] {
                 k.check(t);
                 if (!k.shared) return;
-                std::set<std::string> left;
-                for (const auto& entry : std::filesystem::directory_iterator("shared"))
-                    left.insert(entry.path().filename());
-                EXPECT_EQ(left, std::set<std::string>{t.file}) << "a temporary was left beside the shared file";
+                EXPECT_EQ(entries("shared"), std::set<std::string>{t.file})
+                    << "a temporary was left beside the shared file";
             });
             EXPECT_EQ(o.ran.how, headless::Ended::Exited);
             EXPECT_EQ(o.after, t.saved);

@@ -10,6 +10,7 @@
 #include "modes/normal.h"
 #include "platform/faults.h"
 #include "store/settings.h"
+#include "support/game.h"
 #include "support/harness.h"
 
 namespace {
@@ -159,9 +160,9 @@ TEST(Settings, TheLargestCountsGiveANormalGameItsFullBudget) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.colours);
         support::Harness h;
+        support::ResetGame(1);  // a normal game from a fresh start, whatever a test before left
         write_file("quendar.cfg", "9\r\n12\r\n14\r\n"s + c.colours + "\r\n32767\r\n32767\r\n32767\r\n");
         GetSettings();
-        mode = 1;
         h.keys(".\r");  // quit at once; the top ten then waits for ENTER
         ASSERT_EQ(h.run(PlayGame).how, headless::Ended::Returned);
         EXPECT_EQ(h.text(50, 2, 22), "Remaining Moves: "s + c.budget + " ");

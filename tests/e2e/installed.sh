@@ -11,7 +11,7 @@ cmake --install "$build" --prefix "$prefix" > "$prefix.log" 2>&1 || { cat "$pref
 rm -f "$prefix.log"
 layout=$(cd "$prefix" && find . -type f | sort | tr '\n' ' ')
 [ "$layout" = "./bin/quendar ./share/man/man6/quendar.6 ./share/quendar/rules.txt " ] ||
-    { echo "FAIL: the installed files are: $layout" >&2; exit 1; }
+    e2e_fail "the installed files are: $layout"
 
 # Pages through the instructions to the main menu, checking the first page is the installed text.
 read_instructions() {

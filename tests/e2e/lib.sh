@@ -43,6 +43,9 @@
 #   e2e_expect_restored_while_stopped  fail unless, while stopped, the terminal is on its main
 #                           screen with the cursor shown, mouse reports off and the termios settings
 #                           of before.
+#   e2e_expect_screen_back WHEN  fail unless the terminal shows its main screen, the cursor and no
+#                           mouse reports (WHEN, as "after the game", names the moment in the message).
+#   e2e_expect_mouse on|off WHEN  fail unless the pane's mouse reports are all on, or all off.
 #   e2e_resume              continue the stopped game in the foreground, as a shell's fg does.
 #   e2e_wait_exit [S]       wait up to S seconds (default 5) for the game to end.
 #   e2e_status              print the game's exit status (after e2e_wait_exit); 128+n if killed by n.
@@ -53,9 +56,13 @@
 #                           afterwards carries no colour or attribute.
 #   e2e_mouse_flags         print the pane's mouse modes: "any standard sgr", each 0 or 1.
 #   e2e_output_flow off|on  stop or restart the output on the game's terminal, as XOFF and XON do.
+#   e2e_start_to_menu       e2e_start, then past the title to the main menu's prompt.
+#   e2e_start_at_menu BIN SRC  the same for a fresh game: e2e_cleanup and e2e_init BIN SRC first.
 #   e2e_quit_from_menu      from the main menu: 0, the farewell, ENTER; expects status 1 and the
 #                           terminal restored.
 #   e2e_expect_workdir_empty  fail unless the game's working directory holds no file at all.
+#   e2e_missing WHAT        a part of the test this machine cannot run (WHAT says what it lacks):
+#                           under CI the test fails; elsewhere a note, and the caller leaves it out.
 #   e2e_fail MESSAGE        print MESSAGE and the screen, end the test with status 1.
 #   e2e_pass                print a success line and end the test with status 0.
 #   e2e_cleanup             kill the tmux server and remove the scratch area (runs on exit by itself).
@@ -230,12 +237,22 @@ e2e_output_flow() {
                      POSIX::tcflow(fileno($t), $ARGV[1] eq "off" ? POSIX::TCOOFF() : POSIX::TCOON()) or die' "$tty" "$1"
 }
 
-e2e_expect_restored_while_stopped() {
+e2e_expect_mouse() {
+    local flags want="0 0 0"
+    [ "$1" = on ] && want="1 1 1"
+    flags=$(e2e_mouse_flags)
+    [ "$flags" = "$want" ] || e2e_fail "mouse reports not $1 $2: any standard sgr = $flags"
+}
+
+e2e_expect_screen_back() {
     local flags
     flags=$(e2e_tmux display -p -t "$E2E_SESSION" '#{alternate_on} #{cursor_flag}')
-    [ "$flags" = "0 1" ] || e2e_fail "terminal not restored while stopped: alternate_on cursor_flag = $flags"
-    flags=$(e2e_mouse_flags)
-    [ "$flags" = "0 0 0" ] || e2e_fail "mouse reports still on while stopped: any standard sgr = $flags"
+    [ "$flags" = "0 1" ] || e2e_fail "terminal not restored $1: alternate_on cursor_flag = $flags"
+    e2e_expect_mouse off "$1"
+}
+
+e2e_expect_restored_while_stopped() {
+    e2e_expect_screen_back "while stopped"
     cmp -s "$E2E_META/stty.before" "$E2E_META/stty.stopped" ||
         e2e_fail "terminal settings while stopped: $(cat "$E2E_META/stty.before") -> $(cat "$E2E_META/stty.stopped")"
 }
@@ -253,12 +270,8 @@ e2e_expect_status() {
 }
 
 e2e_expect_restored() {
-    local flags
     e2e_wait_for "$E2E_END_MARK" 3
-    flags=$(e2e_tmux display -p -t "$E2E_SESSION" '#{alternate_on} #{cursor_flag}')
-    [ "$flags" = "0 1" ] || e2e_fail "terminal not restored: alternate_on cursor_flag = $flags"
-    flags=$(e2e_mouse_flags)
-    [ "$flags" = "0 0 0" ] || e2e_fail "mouse reports still on: any standard sgr = $flags"
+    e2e_expect_screen_back "after the game"
     cmp -s "$E2E_META/stty.before" "$E2E_META/stty.after" ||
         e2e_fail "terminal settings differ: $(cat "$E2E_META/stty.before") -> $(cat "$E2E_META/stty.after")"
     # The end mark is printed after the game: no colour or attribute may still be in force on it.
@@ -329,6 +342,11 @@ e2e_fail() {
         echo "----------------" >&2
     fi
     exit 1
+}
+
+e2e_missing() {
+    [ -z "${CI:-}" ] || e2e_fail "$1: required under CI"
+    echo "NOTE: $1; that part was left out"
 }
 
 e2e_pass() {

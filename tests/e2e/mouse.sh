@@ -19,7 +19,7 @@ click() { report 0 "$1" "$2" M; report 0 "$1" "$2" m; }
 
 e2e_start
 e2e_wait_for "Press ENTER to continue . . ."
-[ "$(e2e_mouse_flags)" = "1 1 1" ] || e2e_fail "mouse reports not on while the game runs: $(e2e_mouse_flags)"
+e2e_expect_mouse on "while the game runs"
 click 5 2  # a blank part of the title screen
 sleep 0.3
 e2e_expect_text "Press ENTER to continue . . ."
@@ -58,7 +58,7 @@ e2e_wait_stopped
 e2e_expect_restored_while_stopped
 e2e_resume
 e2e_wait_for "MOVE?"
-[ "$(e2e_mouse_flags)" = "1 1 1" ] || e2e_fail "mouse reports not on after the resume: $(e2e_mouse_flags)"
+e2e_expect_mouse on "after the resume"
 click 26 9  # G, the first light of the second row
 e2e_wait_for "LAST MOVE:  G"
 e2e_wait_for "Depth: 4"

@@ -5,9 +5,8 @@
 # characters alone tell the four states apart; a saved board's colour swatches show the same glyphs.
 source "$(dirname "$0")/lib.sh"
 
-game=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-
-# A starter for the game with the sound library pointed at a recording device, and these options.
+# A starter for the game (E2E_BIN, as e2e_init found it) with the sound library pointed at a
+# recording device, and these options.
 starter() {
     local path=$E2E_META/start
     cat > "$E2E_META/asound.conf" <<EOF
@@ -18,7 +17,7 @@ pcm.default {
   format "raw"
 }
 EOF
-    printf '#!/bin/sh\nALSA_CONFIG_PATH="%s" exec "%s" %s\n' "$E2E_META/asound.conf" "$game" "$*" > "$path"
+    printf '#!/bin/sh\nALSA_CONFIG_PATH="%s" exec "%s" %s\n' "$E2E_META/asound.conf" "$E2E_BIN" "$*" > "$path"
     chmod +x "$path"
     E2E_BIN=$path
 }
@@ -52,11 +51,8 @@ if has_sound_library; then
         [ -e "$E2E_META/sound.raw" ] && e2e_fail "$option: the sound device was opened"
         e2e_cleanup
     done
-elif [ -n "${CI:-}" ]; then
-    echo "FAIL: the sound library (libasound.so.2) is needed to show --silent (CI is set)" >&2
-    exit 1
 else
-    echo "options: --silent not shown: no sound library here"
+    e2e_missing "the sound library (libasound.so.2) is needed to show --silent"
 fi
 
 # ---- --patterns ----

@@ -162,7 +162,7 @@ e2e_wait_for "MAIN MENU"
 e2e_wait_for "Please enter a choice:"
 e2e_expect_text "8 - Change game settings"
 [ "$(e2e_tmux display -p -t game '#{alternate_on}')" = 1 ] || e2e_fail "not back on the alternate screen"
-[ "$(e2e_mouse_flags)" = "1 1 1" ] || e2e_fail "mouse reports not back on after the resume: $(e2e_mouse_flags)"
+e2e_expect_mouse on "after the resume"
 e2e_quit_from_menu
 
 # ---- Stopped from outside and continued: modes set again, the screen redrawn whole ----
@@ -185,9 +185,7 @@ e2e_expect_status 1
 # The runner puts back the modes it had when it continued the game (the ones set above), so only
 # the screen and the cursor are the game's to restore here.
 e2e_wait_for "@@E2E-END@@"
-[ "$(e2e_tmux display -p -t game '#{alternate_on} #{cursor_flag}')" = "0 1" ] ||
-    e2e_fail "terminal not restored after a stop from outside"
-[ "$(e2e_mouse_flags)" = "0 0 0" ] || e2e_fail "mouse reports left on after a stop from outside"
+e2e_expect_screen_back "after a stop from outside"
 
 # ---- A window one row short: the request, keys kept meanwhile, a whole redraw when it fits ----
 e2e_cleanup

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/patterns.h"
 #include "core/state.h"
 #include "store/settings.h"
 
@@ -21,6 +22,7 @@ void ResetGame(int mode_chosen) {
     firstlevel = 1;
     GRACE = 8;
     XLIFE = 5;
+    patterns = 0;
 }
 
 }  // namespace support

@@ -45,4 +45,11 @@ std::string read_file(const std::string& name) {
 
 bool file_exists(const std::string& name) { return std::filesystem::exists(name); }
 
+std::set<std::string> entries(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
 }  // namespace support

@@ -3,6 +3,7 @@
 // Also the small file helpers tests use to lay out and read back that folder's files.
 #pragma once
 
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -27,5 +28,7 @@ void write_file(const std::string& name, std::string_view bytes);
 // The bytes of a file in the current folder; empty when it does not exist.
 std::string read_file(const std::string& name);
 bool file_exists(const std::string& name);
+// The names in a folder (the current one by default), . and .. left out.
+std::set<std::string> entries(const std::string& folder = ".");
 
 }  // namespace support
