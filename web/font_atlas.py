@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The page's 8 x 16 PC font: one glyph for each of the 256 CP437 codes, taken from Debian's VGA
 console fonts (PSF files with a Unicode table) through the game's own CP437 table, written as a
-script that hands the page its glyph rows.
+script that hands the page its glyph rows and the code point of each code (for the screen as text).
 
 usage: font_atlas.py CP437_CPP OUTPUT_JS FONT.psf[.gz]...
 The fonts are searched in the order given; a code none of them has fails the build, so that no cell
@@ -93,6 +93,7 @@ def main():
         out.write("// Made at build time by font_atlas.py: 256 glyphs of 16 rows, one byte a row, "
                   "the leftmost pixel in the top bit.\n")
         out.write('var QUENDAR_FONT = "' + base64.b64encode(bytes(rows)).decode("ascii") + '";\n')
+        out.write("var QUENDAR_UNICODE = [" + ",".join(str(point) for point in table) + "];\n")
 
 
 main()

@@ -11,7 +11,9 @@
   const CELL_W = 8;
   const CELL_H = 16;
   const GAME_DIR = "/quendar";      // the game's folder, kept in IndexedDB
-  const RULES = "rules.txt";        // served with the page, read-only, never stored
+  const PAGE_DIR = "/page";         // the files served with the page, never stored: the game's
+                                    // installed copies (web_backend.cpp looks for them here)
+  const RULES = "rules.txt";
   const LOCK = "quendar-game";      // held by the one tab that runs the game
   const CURSOR_BLINK_MS = 229;      // the PC's cursor: 8 frames on, 8 off at 70 Hz
   const TEXT_BLINK_MS = 457;        // blinking text: 16 frames on, 16 off
@@ -34,12 +36,14 @@
 
   // ---- The screen as last shown: a character and an attribute a cell, and the cursor ----
   const cells = new Uint8Array(2 * COLUMNS * ROWS);
-  for (let i = 0; i < cells.length; i += 2) { cells[i] = 32; cells[i + 1] = 7; }
+  function blank() {  // every cell a blank in light grey, as a cleared PC screen
+    for (let i = 0; i < cells.length; i += 2) { cells[i] = 32; cells[i + 1] = 7; }
+  }
+  blank();
   const clickKeys = new Int16Array(COLUMNS * ROWS).fill(-1);  // the key a click on each cell is, or -1
   const cursor = { x: 1, y: 1, visible: false };
   let cursorPhase = true;
   let textPhase = true;
-  let unicode = null;       // code point of each CP437 code, asked of the game once it runs
   let exitStatus = null;
   let gameRunning = false;
 
@@ -114,8 +118,7 @@
 
   // A screen the page writes itself (another tab has the game; the game has ended).
   function showMessage(lines) {
-    cells.fill(0);
-    for (let i = 0; i < cells.length; i += 2) { cells[i] = 32; cells[i + 1] = 7; }
+    blank();
     for (const [row, colour, text] of lines) {
       const col = Math.max(0, Math.floor((COLUMNS - text.length) / 2));
       for (let k = 0; k < text.length && col + k < COLUMNS; ++k) {
@@ -157,7 +160,6 @@
   let audio = null;
   let gain = null;
   let oscillator = null;
-  let toneHz = 0;
   function startAudio() {
     if (options.silent || audio) {
       if (audio && audio.state === "suspended") audio.resume();
@@ -175,13 +177,12 @@
     oscillator.start();
   }
   function tone(hz) {
-    toneHz = hz > 0 ? hz : 0;
     if (!audio) return;
     const now = audio.currentTime;
     gain.gain.cancelScheduledValues(now);
     gain.gain.setValueAtTime(gain.gain.value, now);
-    if (toneHz > 0) {
-      oscillator.frequency.setValueAtTime(toneHz, now);
+    if (hz > 0) {
+      oscillator.frequency.setValueAtTime(hz, now);
       gain.gain.linearRampToValueAtTime(VOLUME, now + FADE_S);
     } else {
       gain.gain.linearRampToValueAtTime(0, now + FADE_S);
@@ -305,7 +306,7 @@
   }
   function glyph(code) {
     if (code === 0 || code === 32 || code === 255) return " ";
-    return String.fromCodePoint(unicode && unicode.length === 256 ? unicode[code] : code);
+    return String.fromCodePoint(QUENDAR_UNICODE[code]);
   }
   window.quendar = {
     ready,
@@ -339,7 +340,9 @@
 
   // ---- Storage and the one tab that runs the game ----
   // The game waits (a run dependency) until this tab holds the lock, its folder has been read back
-  // from IndexedDB, and the rules have arrived.
+  // from IndexedDB, and the rules have arrived. Saves need nothing from the page: the file layer
+  // flushes every save to the disk, and the runtime's flush of a file in the IndexedDB folder writes
+  // the folder back to the store before the game goes on.
   function holdTheGame(start) {
     if (navigator.locks) {
       navigator.locks.request(LOCK, { ifAvailable: true }, (lock) => {
@@ -377,31 +380,17 @@
     ]);
   }
 
-  function keepRulesOut() {
-    // The rules are part of the page: IndexedDB never holds them, and reading the store back never
-    // removes them.
-    const localSet = IDBFS.getLocalSet;
-    IDBFS.getLocalSet = (mount, callback) => localSet(mount, (error, set) => {
-      if (set) delete set.entries[GAME_DIR + "/" + RULES];
-      callback(error, set);
-    });
-  }
-
   function prepare() {
     addRunDependency("quendar-storage");
     const rules = fetch(RULES).then((answer) => (answer.ok ? answer.arrayBuffer() : null)).catch(() => null);
     holdTheGame(() => {
-      keepRulesOut();
       FS.mkdir(GAME_DIR);
       FS.mount(IDBFS, {}, GAME_DIR);
       FS.syncfs(true, (error) => {
         if (error) console.warn("quendar: the saved files could not be read back", error);
         rules.then((bytes) => {
-          const path = GAME_DIR + "/" + RULES;
-          if (bytes) {
-            FS.writeFile(path, new Uint8Array(bytes));
-            FS.chmod(path, 0o444);
-          }
+          FS.mkdir(PAGE_DIR);
+          if (bytes) FS.writeFile(PAGE_DIR + "/" + RULES, new Uint8Array(bytes));
           FS.chdir(GAME_DIR);
           removeRunDependency("quendar-storage");
         });
@@ -413,8 +402,6 @@
   window.Module = {
     preRun: [prepare],
     onRuntimeInitialized() {
-      unicode = [];
-      for (let code = 0; code < 256; ++code) unicode.push(Module.ccall("quendar_web_unicode", "number", ["number"], [code]));
       gameRunning = true;
     },
     print: (text) => console.log(text),

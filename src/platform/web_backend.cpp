@@ -10,16 +10,17 @@
 #include "platform/web_backend.h"
 
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <cstdint>
 #include <ctime>
 #include <deque>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/cp437.h"
 #include "platform/keys.h"
 #include "platform/pointer.h"
 
@@ -75,6 +76,14 @@ public:
 
     std::int64_t clock_seconds() override { return static_cast<std::int64_t>(std::time(nullptr)); }
 
+    // The page's own files (the rules) stand in for the installed copies: served with the page and
+    // put outside the game's folder, so that the browser's storage never holds them.
+    std::string installed_file(const char* name) override {
+        std::string path = std::string(kPageFolder) + "/" + name;
+        struct stat info {};
+        return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? path : std::string();
+    }
+
     [[noreturn]] void end_process(int status) override {
         quendar_js_tone(0);
         present();
@@ -123,6 +132,7 @@ private:
                            screen().cursor_visible() ? 1 : 0);
     }
 
+    static constexpr const char* kPageFolder = "/page";  // page.js's PAGE_DIR
     static constexpr std::size_t kCells = kColumns * kRows;
     std::array<std::uint8_t, kCells * 2> cells_{};
     std::array<std::int16_t, kCells> clicks_{};
@@ -140,8 +150,3 @@ void start() {
 }
 
 }  // namespace plat::web
-
-// What the page calls once, before the game starts: the Unicode code point it shows for a CP437 code.
-extern "C" EMSCRIPTEN_KEEPALIVE int quendar_web_unicode(int code) {
-    return static_cast<int>(plat::cp437::to_unicode(static_cast<std::uint8_t>(code)));
-}

@@ -124,6 +124,16 @@ async function toMenu(page) {
   await waitFor(page, "MAIN MENU");
 }
 
+// On the settings screen: the colour count raised from 1 to 2 and every other setting kept, back to
+// the menu. press(key) gives " " and "Enter" the way the test's player does.
+async function raiseColours(page, press) {
+  await waitFor(page, "Colours (difficulty): 1");
+  await press(" ");
+  await waitFor(page, "Colours (difficulty): 2");
+  for (let i = 0; i < 6; ++i) await press("Enter");
+  await waitFor(page, "MAIN MENU");
+}
+
 // How long from a key's event to the canvas showing its effect, measured inside the page: the first
 // drawing on the canvas after the key, once the screen it leaves differs from the one before.
 async function keyToScreen(page, key) {
@@ -134,13 +144,16 @@ async function keyToScreen(page, key) {
     window.quendarLatency = new Promise((resolve) => {
       let start = null;
       let checking = false;
+      let timeout = null;
+      // Once only: a late timeout must not take away the wrapper of the next key's measurement.
       const done = (ms) => {
+        clearTimeout(timeout);
         CanvasRenderingContext2D.prototype.drawImage = draw;
         resolve(ms);
       };
       document.addEventListener("keydown", () => {
         start = performance.now();
-        setTimeout(() => done(null), 5000);
+        timeout = setTimeout(() => done(null), 5000);
       }, { once: true, capture: true });
       CanvasRenderingContext2D.prototype.drawImage = function (...args) {
         draw.apply(this, args);
@@ -231,11 +244,7 @@ test("settings_survive_reload_and_restart", async (url) => {
     let page = await open(browser, url);
     await toMenu(page);
     await clickText(page, "8 - Change game settings");
-    await waitFor(page, "Colours (difficulty): 1");
-    await page.keyboard.press(" ");
-    await waitFor(page, "Colours (difficulty): 2");
-    for (let i = 0; i < 6; ++i) await page.keyboard.press("Enter");
-    await waitFor(page, "MAIN MENU");
+    await raiseColours(page, (key) => page.keyboard.press(key));
     // In IndexedDB: the settings file, and never the rules, which come with the page.
     const stored = await page.evaluate(() => new Promise((resolve, reject) => {
       const request = indexedDB.open("/quendar");
@@ -348,10 +357,7 @@ test("two_tabs", (url) => inFreshBrowser(async (browser) => {
   // The first tab plays on and saves; the second one stores nothing over it.
   await first.bringToFront();
   await first.keyboard.press("8");
-  await waitFor(first, "Colours (difficulty): 1");
-  await first.keyboard.press(" ");
-  for (let i = 0; i < 6; ++i) await first.keyboard.press("Enter");
-  await waitFor(first, "MAIN MENU");
+  await raiseColours(first, (key) => first.keyboard.press(key));
   // Once the first tab is closed, the second one starts the game with what the first one saved.
   await first.close();
   await waitFor(second, "Press ENTER to continue", "the game in the second tab once the first was closed");
@@ -438,11 +444,7 @@ test("touch_buttons_taps_and_the_device_keyboard", (url) => inFreshBrowser(async
     await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
   };
   await tapCell(3, 18);  // "8 - Change game settings"
-  await waitFor(page, "Colours (difficulty): 1");
-  await button("SPACE");
-  await waitFor(page, "Colours (difficulty): 2");
-  for (let i = 0; i < 6; ++i) await button("ENTER");
-  await waitFor(page, "MAIN MENU");
+  await raiseColours(page, (key) => button(key === " " ? "SPACE" : "ENTER"));
   // A tap that presses nothing brings up the device's keyboard, whose typing reaches the game.
   await tapCell(60, 12);  // right of "5 - Play a previously generated board": no target
   assert.equal(await page.evaluate(() => document.activeElement.id), "typing");
