@@ -14,8 +14,8 @@ targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(keys settings scores board viewer)
 build=${FUZZ_BUILD:-$root/build-fuzz}
 
-cmake -S "$root/fuzz" -B "$build" -DCMAKE_CXX_COMPILER="${FUZZ_CXX:-clang++}" > /dev/null
-cmake --build "$build" -j "$(nproc)" > /dev/null
+cmake -S "$root" -B "$build" -DQUENDAR_FUZZ=ON -DCMAKE_CXX_COMPILER="${FUZZ_CXX:-clang++}" > /dev/null
+cmake --build "$build" -j "$(nproc)" --target fuzz_keys fuzz_settings fuzz_scores fuzz_board fuzz_viewer > /dev/null
 
 jobs=${FUZZ_JOBS:-$(nproc)}
 pids=()
@@ -28,7 +28,7 @@ for target in "${targets[@]}"; do
         cd "$work"
         # The game under test creates and removes its own temporary folders; keep them off the tree.
         ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-            "$build/fuzz_$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
+            "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
             -print_final_stats=1 -artifact_prefix="$work/" corpus > "$work/log" 2>&1
     ) &
     pids+=($!)

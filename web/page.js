@@ -2,7 +2,7 @@
 // turns key events, clicks and taps into the bytes and keys the game reads, plays tones through Web
 // Audio, keeps the game's files in the browser's storage, lets one tab at a time run the game, and
 // offers the test interface window.quendar. The game's own side of each call is
-// src/platform/web_backend.cpp.
+// src/platform/web/web_backend.cpp.
 "use strict";
 
 (function () {

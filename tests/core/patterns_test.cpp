@@ -7,9 +7,9 @@
 #include <map>
 #include <string>
 
-#include "board_fixture.h"
 #include "core/patterns.h"
 #include "store/settings_screen.h"
+#include "support/board_fixture.h"
 #include "support/harness.h"
 
 namespace {

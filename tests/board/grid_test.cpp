@@ -2,7 +2,7 @@
 // cycle with its redraw, the ring that no press reaches, and the solved test.
 #include <string>
 
-#include "board_fixture.h"
+#include "support/board_fixture.h"
 
 namespace {
 

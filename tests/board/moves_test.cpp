@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "board_fixture.h"
+#include "support/board_fixture.h"
 
 namespace {
 

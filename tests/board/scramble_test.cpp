@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "board_fixture.h"
 #include "core/console.h"
+#include "support/board_fixture.h"
 
 namespace {
 

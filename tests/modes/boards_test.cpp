@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "board_fixture.h"
 #include "modes/designer.h"
 #include "modes/savedboard.h"
 #include "platform/faults.h"
+#include "support/board_fixture.h"
 
 namespace {
 
