@@ -10,20 +10,27 @@
 #include "core/state.h"
 #include "platform/platform.h"
 
-std::int16_t nocolours = 1;
-std::int16_t lightcolour[4] = {8, 9, 12, 14};
-std::int16_t firstlevel = 1;
-std::int16_t GRACE = 8;
-std::int16_t XLIFE = 5;
-
 namespace {
 
-constexpr const char* kSettingsFile = "quendar.cfg";
-constexpr std::int16_t kDefaultColours[4] = {8, 9, 12, 14};
+// The defaults: what a first start writes, what a missing or unplayable line of the file falls back
+// to, and what the variables hold before the file is read.
+constexpr std::int16_t kDefaultColours[4] = {kOffColour, 9, 12, 14};
 constexpr std::int16_t kDefaultNocolours = 1;
 constexpr std::int16_t kDefaultFirstlevel = 1;
 constexpr std::int16_t kDefaultGrace = 8;
 constexpr std::int16_t kDefaultXlife = 5;
+
+}  // namespace
+
+std::int16_t nocolours = kDefaultNocolours;
+std::int16_t lightcolour[4] = {kDefaultColours[0], kDefaultColours[1], kDefaultColours[2], kDefaultColours[3]};
+std::int16_t firstlevel = kDefaultFirstlevel;
+std::int16_t GRACE = kDefaultGrace;
+std::int16_t XLIFE = kDefaultXlife;
+
+namespace {
+
+constexpr const char* kSettingsFile = "quendar.cfg";
 
 // A value line: the number is read from its first kValueMost characters, the rest of a longer line
 // is dropped. The whole file is read to at most kReadMost characters, which every file the game or a
@@ -96,12 +103,16 @@ void GetSettings() {
     XLIFE = Count(values[6], kDefaultXlife);
 }
 
-bool InitSettings() {
+void SetDefaultSettings() {
     for (int k = 0; k <= 3; ++k) lightcolour[k] = kDefaultColours[k];
     nocolours = kDefaultNocolours;
     firstlevel = kDefaultFirstlevel;
     GRACE = kDefaultGrace;
     XLIFE = kDefaultXlife;
+}
+
+bool InitSettings() {
+    SetDefaultSettings();
     return SaveSettings();
 }
 

@@ -14,14 +14,7 @@ void ResetGame(int mode_chosen) {
     mode = static_cast<std::int16_t>(mode_chosen);
     score = levels = lives = wildcat = movex = movey = 0;
     reading = nullptr;
-    lightcolour[0] = 8;
-    lightcolour[1] = 9;
-    lightcolour[2] = 12;
-    lightcolour[3] = 14;
-    nocolours = 1;
-    firstlevel = 1;
-    GRACE = 8;
-    XLIFE = 5;
+    SetDefaultSettings();
     patterns = 0;
 }
 

@@ -11,8 +11,9 @@ extern std::int16_t firstlevel;      // depth of the starting level, 1 to 999
 extern std::int16_t GRACE;           // extra moves allowed on each level, 1 to 999
 extern std::int16_t XLIFE;           // levels between extra lives, 1 to 999
 
-void GetSettings();   // loads quendar.cfg, or sets and writes the defaults
-bool InitSettings();  // sets the defaults and writes them; false when the file could not be written
+void GetSettings();         // loads quendar.cfg, or sets and writes the defaults
+void SetDefaultSettings();  // puts the defaults in force and writes nothing (the tests' reset uses it too)
+bool InitSettings();        // sets the defaults and writes them; false when the file could not be written
 // Writes the settings in force to quendar.cfg; false when the file did not reach the disk whole (the
 // old file, if any, is then left as it was).
 bool SaveSettings();
