@@ -175,20 +175,22 @@ e2e_screen_has() {
     return 1
 }
 
+# The waits look every 20 ms: the game's own pauses set the pace of a script, and a slower look
+# would add its half to every step.
 e2e_wait_for() {
     local text=$1 limit=${2:-5} i
-    for ((i = 0; i < limit * 20; i++)); do
+    for ((i = 0; i < limit * 50; i++)); do
         e2e_screen_has "$text" && return 0
-        sleep 0.05
+        sleep 0.02
     done
     e2e_fail "timed out waiting for: $text"
 }
 
 e2e_wait_gone() {
     local text=$1 limit=${2:-5} i
-    for ((i = 0; i < limit * 20; i++)); do
+    for ((i = 0; i < limit * 50; i++)); do
         e2e_screen_has "$text" || return 0
-        sleep 0.05
+        sleep 0.02
     done
     e2e_fail "timed out waiting for this to go: $text"
 }
@@ -219,9 +221,9 @@ e2e_running() { [ ! -e "$E2E_META/status" ]; }
 # Waits up to LIMIT seconds for the runner's file NAME in $E2E_META, else fails with WHAT.
 e2e_wait_meta() {
     local name=$1 limit=$2 what=$3 i
-    for ((i = 0; i < limit * 20; i++)); do
+    for ((i = 0; i < limit * 50; i++)); do
         [ -e "$E2E_META/$name" ] && return 0
-        sleep 0.05
+        sleep 0.02
     done
     e2e_fail "the game did not $what within ${limit}s"
 }
