@@ -108,30 +108,6 @@ long ms_until(const timespec& moment) {
     return static_cast<long>((moment.tv_sec - now.tv_sec) * 1000 + (moment.tv_nsec - now.tv_nsec) / 1'000'000);
 }
 
-// Writes bytes to the output without ever blocking, waiting for room until the deadline; what a
-// terminal has not taken by then is given up.
-void offer(const char* p, std::size_t left, const timespec& deadline) {
-    fcntl(kOutput, F_SETFL, g_output_flags | O_NONBLOCK);
-    while (left > 0) {
-        ssize_t n = write(kOutput, p, left);
-        if (n > 0) {
-            p += n;
-            left -= static_cast<std::size_t>(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            long wait = ms_until(deadline);
-            if (wait <= 0) break;
-            pollfd out{kOutput, POLLOUT, 0};
-            poll(&out, 1, static_cast<int>(wait));
-            continue;
-        }
-        break;
-    }
-    fcntl(kOutput, F_SETFL, g_output_flags);
-}
-
 // The game's terminal modes: raw input with signals kept, raw output.
 bool apply_raw_modes() {
     termios raw = g_saved;
@@ -197,6 +173,31 @@ bool enter_game_modes() {
 
 std::string_view enter_bytes() { return {kEnterBytes, sizeof kEnterBytes - 1}; }
 
+std::string_view restore_bytes() { return {kRestoreBytes, sizeof kRestoreBytes - 1}; }
+
+std::size_t offer(int fd, int flags, std::string_view bytes, const timespec& deadline) {
+    fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    std::size_t taken = 0;
+    while (taken < bytes.size()) {
+        ssize_t n = write(fd, bytes.data() + taken, bytes.size() - taken);
+        if (n > 0) {
+            taken += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            long wait = ms_until(deadline);
+            if (wait <= 0) break;
+            pollfd out{fd, POLLOUT, 0};
+            poll(&out, 1, static_cast<int>(wait));
+            continue;
+        }
+        break;
+    }
+    fcntl(fd, F_SETFL, flags);
+    return taken;
+}
+
 // A signal that interrupts the restore (a second Ctrl-C while the terminal takes no output) restores
 // again in full before the game ends, by the first one's deadline.
 void restore() {
@@ -212,7 +213,7 @@ void restore() {
 #if defined(KIOCSOUND)
     if (g_kiocsound) ioctl(kOutput, KIOCSOUND, 0);
 #endif
-    offer(kRestoreBytes, sizeof kRestoreBytes - 1, g_restore_deadline);
+    offer(kOutput, g_output_flags, restore_bytes(), g_restore_deadline);
     tcsetattr(kInput, TCSANOW, &g_saved);
     g_raw = 0;
     if (first) g_restoring = 0;

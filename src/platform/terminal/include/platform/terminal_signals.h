@@ -4,6 +4,8 @@
 // draws, reads keys or sounds a tone.
 #pragma once
 
+#include <cstddef>
+#include <ctime>
 #include <string_view>
 
 namespace plat::terminal {
@@ -26,6 +28,13 @@ void close_signal_pipe();
 // never blocks: bytes a terminal does not take within half a second are given up.
 void restore();
 void uses_console_speaker();  // from now on the restore silences the PC speaker
+// The bytes the restore sends: mouse reports off, colours reset, cursor shown, main screen; each mode
+// of enter_bytes() left in the other order.
+std::string_view restore_bytes();
+// How the restore sends them: writes bytes to fd without ever blocking, waiting for room until the
+// deadline (CLOCK_MONOTONIC); what fd has not taken by then is given up. Leaves fd's file status flags
+// at flags. Returns how many bytes fd took. Async-signal-safe.
+std::size_t offer(int fd, int flags, std::string_view bytes, const timespec& deadline);
 
 // ---- While the game runs ----
 int signal_fd();  // readable when a routed signal has come

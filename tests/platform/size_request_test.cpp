@@ -1,0 +1,80 @@
+// The terminal's request for a larger window, reached without a terminal: the wording chosen for each
+// window, the bytes that show it in place of the screen, and the ask to grow.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/size_request.h"
+#include "support/vt.h"
+
+namespace {
+
+using plat::terminal::WindowSize;
+
+TEST(SizeRequest, TheLongestWordingThatFitsTheWindow) {
+    struct Case {
+        WindowSize window;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {{80, 24},
+         {"DELUXE QUENDAR needs a window of 80 x 25 or more.", "This one is 80 x 24: please make it larger."}},
+        {{49, 2}, {"DELUXE QUENDAR needs a window of 80 x 25 or more.", "This one is 49 x 2: please make it larger."}},
+        {{48, 2}, {"Window too small: need 80 x 25, have 48 x 2."}},
+        {{120, 1}, {"Window too small: need 80 x 25, have 120 x 1."}},
+        {{44, 1}, {"Window too small: need 80 x 25, have 44 x 1."}},
+        {{43, 3}, {"Window too small:", "need 80 x 25,", "have 43 x 3."}},
+        {{40, 10}, {"Window too small:", "need 80 x 25,", "have 40 x 10."}},
+        {{43, 2}, {"need 80x25, have 43x2"}},
+        {{21, 1}, {"need 80x25, have 21x1"}},
+        {{16, 3}, {"need 80x25", "have 16x3"}},
+        {{12, 3}, {"need 80x25", "have 12x3"}},
+        {{9, 2}, {"80x25", "9x2"}},
+        // Smaller than every wording: the last one cut to the window.
+        {{20, 1}, {"80x25"}},
+        {{3, 1}, {"80x"}},
+        {{2, 5}, {"80", "2x"}},
+        {{1, 1}, {"8"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.window.cols) + " x " + std::to_string(c.window.rows));
+        EXPECT_EQ(plat::terminal::size_request(c.window), c.lines);
+    }
+}
+
+TEST(SizeRequest, OnlyAWholeScreensRoomIsLargeEnough) {
+    EXPECT_TRUE((WindowSize{80, 25}.large_enough()));
+    EXPECT_TRUE((WindowSize{200, 60}.large_enough()));
+    EXPECT_FALSE((WindowSize{79, 25}.large_enough()));
+    EXPECT_FALSE((WindowSize{80, 24}.large_enough()));
+}
+
+// Sent over a terminal showing anything, the request stands alone at the top left, light grey on
+// black, with the cursor hidden.
+TEST(SizeRequest, ItsBytesReplaceTheWholeScreen) {
+    support::Vt vt;
+    vt.feed("\x1b[5;91;44m");  // blinking light red on blue
+    for (int row = 1; row <= 25; ++row) vt.feed("\x1b[" + std::to_string(row) + "H" + std::string(80, '#'));
+    vt.feed(plat::terminal::size_request_bytes({40, 10}));
+    EXPECT_EQ(vt.row_text(1).substr(0, 18), "Window too small: ");
+    EXPECT_EQ(vt.row_text(2).substr(0, 14), "need 80 x 25, ");
+    EXPECT_EQ(vt.row_text(3).substr(0, 14), "have 40 x 10. ");
+    for (int row = 4; row <= 25; ++row) EXPECT_EQ(vt.row_text(row), std::string(80, ' ')) << "row " << row;
+    EXPECT_EQ(vt.at(1, 1).fg, 7);
+    EXPECT_EQ(vt.at(1, 1).bg, 0);
+    EXPECT_FALSE(vt.at(1, 1).blink);
+    EXPECT_FALSE(vt.cursor_visible());
+    EXPECT_EQ(vt.unknown_sequences(), 0);
+    EXPECT_EQ(vt.wraps() + vt.scrolls(), 0);
+}
+
+// xterm's "resize to rows;cols": room for the screen, never less than the window has.
+TEST(SizeRequest, TheAskToGrowNeverShrinks) {
+    EXPECT_EQ(plat::terminal::grow_bytes({80, 24}), "\x1b[8;25;80t");
+    EXPECT_EQ(plat::terminal::grow_bytes({40, 10}), "\x1b[8;25;80t");
+    EXPECT_EQ(plat::terminal::grow_bytes({120, 20}), "\x1b[8;25;120t");
+    EXPECT_EQ(plat::terminal::grow_bytes({60, 50}), "\x1b[8;50;80t");
+}
+
+}  // namespace
