@@ -1,5 +1,5 @@
 // The console helpers every screen shares: the ENTER prompt, the three speaker cues and the timed
-// pause, the cursor shape, the case converters, the message-row blanker, the two text fields of the
+// pause, the cursor shape, the lower-case converter, the message-row blanker, the two text fields of the
 // line editor (names and file names) and the menu's digit reader. They hold no state of their own and
 // reach the console only through plat::.
 #include "core/console.h"
@@ -82,12 +82,6 @@ void ShowCursor() { plat::show_cursor(true); }
 char Lcase(char lookletter) {
     if (lookletter >= 'A' && lookletter <= 'Z') return static_cast<char>(lookletter + 32);
     return lookletter;
-}
-
-// Every code outside 'A'-'Z' loses 32, modulo 256: this also turns a move code into its cell code.
-char Ucase(char lookletter) {
-    if (lookletter >= 'A' && lookletter <= 'Z') return lookletter;
-    return static_cast<char>(static_cast<unsigned char>(lookletter) - 32);
 }
 
 void Statement(int statementrow) {

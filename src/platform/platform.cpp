@@ -39,12 +39,6 @@ void std_printf(const char* format, ...) {
 
 int read_key() { return active_backend().read_key(); }
 
-int read_key_echo() {
-    int key = active_backend().read_key();
-    active_backend().screen().console_put(static_cast<std::uint8_t>(key));
-    return key;
-}
-
 bool key_waiting() { return active_backend().key_waiting(); }
 void tone(int hz) {
     if (!silent()) active_backend().tone(hz);

@@ -1,5 +1,5 @@
 // The console helpers on the headless screen: the ENTER prompt, the cues and the pause after a
-// message, the case converters, the message-row blanker, the line editor and the digit reader.
+// message, the lower-case converter, the message-row blanker, the line editor and the digit reader.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -88,28 +88,23 @@ TEST(Pause, EnterPlaysCueOneAndHidesTheCursor) {
     EXPECT_EQ(h.screen().colour(), 7);
 }
 
-TEST(CaseConverters, UcaseAndLcaseTables) {
+TEST(CaseConverters, LcaseTable) {
     struct Case {
-        int in, ucase, lcase;
+        int in, lcase;
     };
     const Case cases[] = {
-        {'a', 'A', 'a'}, {'z', 'Z', 'z'}, {'A', 'A', 'a'}, {'Z', 'Z', 'z'}, {'@', ' ', '@'},
-        {'[', ';', '['}, {'d', 'D', 'd'}, {123, '[', 123}, {132, 'd', 132}, {'.', 14, '.'},
-        {'0', 16, '0'},  {0, 224, 0},     {128, 96, 128},  {255, 223, 255},
+        {'a', 'a'}, {'z', 'z'}, {'A', 'a'}, {'Z', 'z'}, {'@', '@'}, {'[', '['}, {'d', 'd'},
+        {123, 123}, {132, 132}, {'.', '.'}, {'0', '0'}, {0, 0},     {128, 128}, {255, 255},
     };
-    for (const Case& c : cases) {
-        char in = static_cast<char>(c.in);
-        EXPECT_EQ(static_cast<unsigned char>(Ucase(in)), c.ucase) << "Ucase of " << c.in;
-        EXPECT_EQ(static_cast<unsigned char>(Lcase(in)), c.lcase) << "Lcase of " << c.in;
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(static_cast<unsigned char>(Lcase(static_cast<char>(c.in))), c.lcase) << "Lcase of " << c.in;
 }
 
-TEST(CaseConverters, UcaseTurnsEveryMoveCodeIntoItsCellCode) {
+// A cell code goes back to its move code through Lcase only for the letter cells; the digit cells'
+// codes lie above 'Z'.
+TEST(CaseConverters, LcaseTurnsOnlyTheLetterCellsIntoTheirMoveCodes) {
     for (int n = 1; n <= 36; ++n) {
-        char move = static_cast<char>(96 + n);  // 128 to 132 read as negative in a signed char
-        EXPECT_EQ(static_cast<unsigned char>(Ucase(move)), 64 + n) << "cell " << n;
         unsigned char cell = static_cast<unsigned char>(64 + n);
-        // Lcase goes back only for the letter cells; the digit cells' codes lie above 'Z'.
         EXPECT_EQ(static_cast<unsigned char>(Lcase(static_cast<char>(cell))), n <= 26 ? 96 + n : 64 + n);
     }
 }

@@ -168,14 +168,11 @@ TEST(Renderer, ShortGapsAreWrittenAgainInsteadOfMoving) {
 TEST(Renderer, ColoursFollowThePcOrderAndBlink) {
     const int expected[16] = {30, 34, 32, 36, 31, 35, 33, 37, 90, 94, 92, 96, 91, 95, 93, 97};
     Fixture f;
-    for (int colour = 0; colour < 16; ++colour) {
-        EXPECT_EQ(plat::ansi_foreground(colour), expected[colour]);
-        f.write(colour + 1, 1, colour, "#");
-    }
+    for (int colour = 0; colour < 16; ++colour) f.write(colour + 1, 1, colour, "#");
     std::string out = f.flush();
     for (int colour = 0; colour < 16; ++colour) {
         std::string sgr = "\x1b[" + std::to_string(expected[colour]) + "m#";
-        if (colour == 7) sgr = "#";  // already in force
+        if (colour == 7) sgr = "#";  // already in force: its 37 shows on the next row
         EXPECT_NE(out.find(sgr), std::string::npos) << "colour " << colour;
     }
     f.write(1, 2, 135, "E");

@@ -50,12 +50,6 @@ std::string vertical(int from, int to) {
     return n <= 3 ? std::string(static_cast<std::size_t>(n), '\n') : csi_n(n, 'B');
 }
 
-}  // namespace
-
-int ansi_foreground(int colour) { return kAnsi[colour & 15]; }
-
-namespace {
-
 struct Painter {
     std::string& out;
     int& row;

@@ -1,5 +1,5 @@
 // The console helpers every screen uses: the ENTER prompt, the sound cues, the timed pause, the
-// cursor shape, the case converters, the message-row blanker, the text fields and the digit reader.
+// cursor shape, the lower-case converter, the message-row blanker, the text fields and the digit reader.
 #pragma once
 
 // The key codes the prompts of every screen take, as the console's key reader delivers them.
@@ -13,7 +13,6 @@ void Hold();              // 1500 ms of silence, then cue 0
 void HideCursor();
 void ShowCursor();
 char Lcase(char lookletter);       // 'A'-'Z' to 'a'-'z'; every other code unchanged
-char Ucase(char lookletter);       // 'A'-'Z' unchanged; every other code less 32, modulo 256
 void Statement(int statementrow);  // blanks the row, cursor to its column 1
 // Edits one line at the cursor into name (at least slength bytes) with the line editor: at most
 // slength - 1 characters, never empty; filename nonzero admits only letters, digits and '!', zero

@@ -25,9 +25,8 @@ void con_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void std_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // ---- Keyboard: one PC key code at a time; a cursor or function key is a 0 then its scan code ----
-int read_key();       // waits for a key; no echo
-int read_key_echo();  // waits for a key and echoes it through console output
-bool key_waiting();   // true when a key has been typed and not yet read
+int read_key();      // waits for a key; no echo
+bool key_waiting();  // true when a key has been typed and not yet read
 
 // ---- Speaker and time ----
 void tone(int hz);  // sounds until the next tone or tone_off

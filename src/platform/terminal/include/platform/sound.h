@@ -8,7 +8,8 @@ namespace plat::sound {
 // True when a sound output could be opened (tried once; later calls repeat the answer until close).
 // Opens the system's default output; prints nothing, whatever the library thinks of the machine.
 bool open();
-// True while an output is open and its device has not failed.
+// True while an output is open and its device has not failed. Kept for the tests, the one way to see
+// a device fail during play: start and stop need no such check.
 bool alive();
 // The tone plays until stop or the next start; returns at once. The tone is timed from this call, so
 // the caller's own wait is its length. A change of frequency while a tone is on keeps the wave

@@ -19,9 +19,6 @@ public:
     virtual void send(std::string_view bytes) = 0;
 };
 
-// The ANSI colour number (SGR 30-37, 90-97) of a PC text colour 0-15.
-int ansi_foreground(int colour);
-
 class Renderer {
 public:
     explicit Renderer(Sink& sink) : sink_(sink) {}
