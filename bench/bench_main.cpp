@@ -72,7 +72,7 @@ Scenario make_scenario(const std::string& name, const std::vector<Flush>& flushe
 // update. With check, every screen is also drawn by the emulator from curses' bytes and compared.
 bool curses_replay(const std::vector<Flush>& flushes, std::vector<std::size_t>& counts, std::string* failure) {
     CursesTerminal term;
-    if (!term.open(CursesTerminal::Mode::Counting)) {
+    if (!term.open(CursesTerminal::Mode::kCounting)) {
         if (failure) *failure = "curses could not start on a pseudo-terminal";
         return false;
     }
@@ -435,7 +435,7 @@ int self_test() {
     }
     {
         CursesTerminal term;
-        bool opened = term.open(CursesTerminal::Mode::Counting);
+        bool opened = term.open(CursesTerminal::Mode::kCounting);
         FrameCells f = curses_peer::prepare(FrameCells::of(normal.flushes[normal.level.first].screen));
         std::size_t once = opened ? term.update(nullptr, f) : 0;
         std::size_t twice = opened ? term.update(&f, f) : 1;
@@ -529,7 +529,7 @@ int main(int argc, char** argv) {
     CountingSink counting;
     PtySink pty_sink;
     CursesTerminal curses_timed;
-    if (!curses_timed.open(CursesTerminal::Mode::Draining)) {
+    if (!curses_timed.open(CursesTerminal::Mode::kDraining)) {
         std::fprintf(stderr, "quendar_bench: curses could not start on a pseudo-terminal\n");
         return 1;
     }

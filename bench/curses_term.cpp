@@ -34,7 +34,7 @@ bool CursesTerminal::open(Mode mode) {
     out_ = fdopen(pty_.slave, "w");
     in_ = fdopen(dup(pty_.slave), "r");
     if (out_ == nullptr || in_ == nullptr) return false;
-    if (mode_ == Mode::Draining) drain_.start(pty_.master);
+    if (mode_ == Mode::kDraining) drain_.start(pty_.master);
     screen_ = newterm("xterm-256color", out_, in_);
     if (screen_ == nullptr) return false;
     set_term(screen_);
@@ -50,7 +50,7 @@ bool CursesTerminal::open(Mode mode) {
 }
 
 std::size_t CursesTerminal::collect(std::string* bytes) {
-    if (mode_ != Mode::Counting) return 0;
+    if (mode_ != Mode::kCounting) return 0;
     if (write(pty_.slave, kMarker, sizeof kMarker - 1) != static_cast<ssize_t>(sizeof kMarker - 1)) return 0;
     std::string got;
     const std::string marker(kMarker);

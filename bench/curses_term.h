@@ -15,7 +15,7 @@ namespace bench {
 
 class CursesTerminal {
 public:
-    enum class Mode { Counting, Draining };
+    enum class Mode { kCounting, kDraining };
     ~CursesTerminal();
 
     bool open(Mode mode);
@@ -30,7 +30,7 @@ public:
 private:
     std::size_t collect(std::string* bytes);
 
-    Mode mode_ = Mode::Counting;
+    Mode mode_ = Mode::kCounting;
     PtyPair pty_;
     std::FILE* out_ = nullptr;
     std::FILE* in_ = nullptr;

@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             FUZZ_CHECK(status[y][x] == -1 ||
                            (status[y][x] >= 1 && status[y][x] <= 3 && (fields < 0 || status[y][x] <= colours)),
                        "light (%d, %d) holds %d with %d colours", x, y, status[y][x], colours);
-    if (r.how == headless::Ended::Returned)
+    if (r.how == headless::Ended::kReturned)
         FUZZ_CHECK(nocolours == 2 && wildcat == 0, "nocolours %d wildcat %d after play", nocolours, wildcat);
 
     std::string after = support::read_file("fz.brd");

@@ -172,11 +172,11 @@ void check_key(const Decoded& d, std::string_view used, std::string_view after) 
 }
 
 // Decodes a stream that arrives in the given pieces, as the terminal back end does: bytes pile up,
-// NeedMore waits for the next piece, and after the last piece the wait is over.
+// kNeedMore waits for the next piece, and after the last piece the wait is over.
 std::vector<int> run(std::string_view data, const std::vector<std::size_t>& cuts) {
     std::vector<int> keys;
     std::string buffer;
-    plat::keys::Skip skip = plat::keys::Skip::None;
+    plat::keys::Skip skip = plat::keys::Skip::kNone;
     std::size_t fed = 0;
     std::size_t consumed = 0;
     for (std::size_t piece = 0; piece <= cuts.size(); ++piece) {
@@ -186,17 +186,17 @@ std::vector<int> run(std::string_view data, const std::vector<std::size_t>& cuts
         bool complete = piece == cuts.size();
         while (!buffer.empty()) {
             Decoded d = plat::keys::decode(buffer, complete, skip);
-            if (d.outcome == Outcome::NeedMore) {
-                FUZZ_CHECK(!complete, "NeedMore when nothing more can come");
-                FUZZ_CHECK(d.used == 0 && d.count == 0, "NeedMore used %d", d.used);
+            if (d.outcome == Outcome::kNeedMore) {
+                FUZZ_CHECK(!complete, "kNeedMore when nothing more can come");
+                FUZZ_CHECK(d.used == 0 && d.count == 0, "kNeedMore used %d", d.used);
                 break;
             }
             FUZZ_CHECK(d.used >= 1 && static_cast<std::size_t>(d.used) <= buffer.size(), "used %d of %zu", d.used,
                        buffer.size());
             std::string_view used(buffer.data(), static_cast<std::size_t>(d.used));
-            if (d.outcome == Outcome::Dropped) {
+            if (d.outcome == Outcome::kDropped) {
                 FUZZ_CHECK(d.count == 0, "a dropped sequence delivered %d codes", d.count);
-            } else if (d.outcome == Outcome::Click) {
+            } else if (d.outcome == Outcome::kClick) {
                 FUZZ_CHECK(d.count == 0 && click_report(used, d.col, d.row),
                            "a click at (%d, %d) from %zu bytes that are no first-button press", d.col, d.row,
                            used.size());
@@ -209,7 +209,7 @@ std::vector<int> run(std::string_view data, const std::vector<std::size_t>& cuts
         }
     }
     FUZZ_CHECK(buffer.empty() && consumed == data.size(), "%zu bytes left undecoded", buffer.size());
-    FUZZ_CHECK(skip == plat::keys::Skip::None, "a sequence left open once the wait is over");
+    FUZZ_CHECK(skip == plat::keys::Skip::kNone, "a sequence left open once the wait is over");
     return keys;
 }
 

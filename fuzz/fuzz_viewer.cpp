@@ -50,10 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         h.keys(std::string(static_cast<std::size_t>(given), '\r'));
         headless::RunResult r = h.run([] { Instructions(); });
         if (given < want) {
-            FUZZ_CHECK(r.how == headless::Ended::KeysRanOut, "returned after %d of %d ENTERs", given, want);
+            FUZZ_CHECK(r.how == headless::Ended::kKeysRanOut, "returned after %d of %d ENTERs", given, want);
             continue;
         }
-        FUZZ_CHECK(r.how == headless::Ended::Returned, "still waiting after %d ENTERs", want);
+        FUZZ_CHECK(r.how == headless::Ended::kReturned, "still waiting after %d ENTERs", want);
         const std::string prompt = "Press ENTER to continue . . .";
         FUZZ_CHECK(h.text(49, 25, static_cast<int>(prompt.size())) == prompt, "no prompt at the end");
         for (int row = 1; row <= 25; ++row)

@@ -24,7 +24,7 @@ unsigned char GetMove() {
     if (code != '.') {
         MovePosition(code, &movey, &movex);
         Press(movey, movex, mode != 4);
-        Tune(0);
+        Tune(kCueClick);
     }
     HideCursor();
     return code;

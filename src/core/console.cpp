@@ -53,7 +53,7 @@ void Pause() {
         plat::move_cursor(78, 25);
         plat::std_printf(" \b");
     } while (key != kEnter);
-    Tune(1);
+    Tune(kCueAccept);
     HideCursor();
 }
 
@@ -62,9 +62,9 @@ void Tune(int whichone) {
     static const CueStep chime[] = {{0, 40}, {220, 24}, {400, 70}, {300, 42}};
     static const CueStep knell[] = {{0, 40}, {200, 100}, {100, 160}};
     switch (whichone) {
-    case 0: PlaySteps(click, 1); break;
-    case 1: PlaySteps(chime, 4); break;
-    case 2: PlaySteps(knell, 3); break;
+    case kCueClick: PlaySteps(click, 1); break;
+    case kCueAccept: PlaySteps(chime, 4); break;
+    case kCueLoss: PlaySteps(knell, 3); break;
     default: break;
     }
 }
@@ -72,7 +72,7 @@ void Tune(int whichone) {
 void Hold() {
     plat::tone_off();
     plat::wait_ms(1500);
-    Tune(0);
+    Tune(kCueClick);
 }
 
 void HideCursor() { plat::show_cursor(false); }

@@ -46,7 +46,7 @@ Ending PlayLevel(std::int16_t& depth) {
 // A solved level: the moves left go to the score, every xlife-th level gives a life, and the level
 // rises; the new values blink for a moment.
 void Solved(std::int16_t depth, std::int16_t xlife) {
-    Tune(1);
+    Tune(kCueAccept);
     score = static_cast<std::int16_t>(score + depth);
     ShowValue(Field::kMoves, kMovesBlanks, depth, kBlinking);
     if (levels % xlife == 0) {
@@ -65,7 +65,7 @@ void Solved(std::int16_t depth, std::int16_t xlife) {
 
 // A spent budget: the lost life blinks, then its mark is wiped.
 void LifeLost(std::int16_t depth) {
-    Tune(2);
+    Tune(kCueLoss);
     --lives;
     ShowLifeMark(lives + 1, kBlinking);
     ShowValue(Field::kMoves, kMovesBlanks, depth, kBlinking);

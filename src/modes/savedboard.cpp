@@ -90,12 +90,12 @@ void TrimChampion(char* champion) {
 
 // A solved board: a new record under a typed name, or the champion who stays.
 void Solved(const char* filename, const BoardHeader& header, BoardRecord& record, std::int16_t depth) {
-    Tune(1);
+    Tune(kCueAccept);
     Statement(22);
     plat::std_printf("You have completed this test! . . .");
     Hold();
     if (depth < record.bestscore) {
-        Tune(0);
+        Tune(kCueClick);
         Statement(22);
         plat::std_printf("What is more, you are now the greatest of all time!!!!");
         Statement(23);

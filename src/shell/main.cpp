@@ -39,17 +39,17 @@ int CannotPlay(const std::string& why) {
 int main(int argc, char** argv) {
     Options options = ParseOptions({argv + 1, argv + argc});
     switch (options.action) {
-    case Options::Action::Help: return Answer(UsageText());
-    case Options::Action::Version: return Answer(VersionText());
-    case Options::Action::Error: return Refuse(options.problem);
-    case Options::Action::Play: break;
+    case Options::Action::kHelp: return Answer(UsageText());
+    case Options::Action::kVersion: return Answer(VersionText());
+    case Options::Action::kError: return Refuse(options.problem);
+    case Options::Action::kPlay: break;
     }
-    if (options.folder == Options::Folder::Given) {
+    if (options.folder == Options::Folder::kGiven) {
         std::string why = plat::enter_folder(options.dir.c_str(), false);
         if (!why.empty()) return Refuse("cannot use the folder '" + options.dir + "': " + why);
     }
     if (!plat::terminal::usable()) return CannotPlay(plat::terminal::kNeedsTerminal);
-    if (options.folder == Options::Folder::User) {
+    if (options.folder == Options::Folder::kUser) {
         std::string folder = plat::user_folder();
         if (folder.empty()) return CannotPlay("--user: there is no home folder to keep the game's files in");
         std::string why = plat::enter_folder(folder.c_str(), true);

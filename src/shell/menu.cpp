@@ -27,7 +27,7 @@ void QuendarMain() {
         levels = 0;
         lives = 0;
         mode = static_cast<std::int16_t>(Menu());
-        Tune(mode == 0 ? 2 : 1);
+        Tune(mode == 0 ? kCueLoss : kCueAccept);
         switch (mode) {
         case 1: PlayGame(); break;
         case 2: PlayPrac(); break;

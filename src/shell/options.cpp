@@ -22,7 +22,7 @@ constexpr const char* kUsage =
     "\n"
     "Without -d or -u the game's files are kept in the current folder.\n";
 
-enum class Kind { Dir, User, Silent, Patterns, Help, Version };
+enum class Kind { kDir, kUser, kSilent, kPatterns, kHelp, kVersion };
 
 struct Option {
     char short_name;
@@ -31,8 +31,8 @@ struct Option {
 };
 
 constexpr Option kOptions[] = {
-    {'d', "dir", Kind::Dir},           {'u', "user", Kind::User}, {'s', "silent", Kind::Silent},
-    {'p', "patterns", Kind::Patterns}, {'h', "help", Kind::Help}, {'V', "version", Kind::Version},
+    {'d', "dir", Kind::kDir},           {'u', "user", Kind::kUser}, {'s', "silent", Kind::kSilent},
+    {'p', "patterns", Kind::kPatterns}, {'h', "help", Kind::kHelp}, {'V', "version", Kind::kVersion},
 };
 
 class Reader {
@@ -58,10 +58,10 @@ public:
     }
 
 private:
-    bool done() const { return options_.action != Options::Action::Play; }
+    bool done() const { return options_.action != Options::Action::kPlay; }
 
     void fail(std::string problem) {
-        options_.action = Options::Action::Error;
+        options_.action = Options::Action::kError;
         options_.problem = std::move(problem);
     }
 
@@ -71,7 +71,7 @@ private:
         for (const Option& option : kOptions) {
             if (option.long_name != name) continue;
             std::string shown = "--" + std::string(name);
-            if (option.kind == Kind::Dir) {
+            if (option.kind == Kind::kDir) {
                 if (has_value)
                     take_dir(std::string(body.substr(name.size() + 1)));
                 else
@@ -93,7 +93,7 @@ private:
                 if (option.short_name == letters[i]) found = &option;
             if (found == nullptr) {
                 fail("unknown option '-" + std::string(1, letters[i]) + "'");
-            } else if (found->kind != Kind::Dir) {
+            } else if (found->kind != Kind::kDir) {
                 take(found->kind);
             } else if (i + 1 < letters.size()) {
                 take_dir(std::string(letters.substr(i + 1)));  // -dDIR
@@ -105,7 +105,7 @@ private:
     }
 
     void take_dir(std::string dir) {
-        options_.folder = Options::Folder::Given;
+        options_.folder = Options::Folder::kGiven;
         options_.dir = std::move(dir);
         dir_given_ = true;
     }
@@ -120,15 +120,15 @@ private:
 
     void take(Kind kind) {
         switch (kind) {
-        case Kind::User:
-            options_.folder = Options::Folder::User;
+        case Kind::kUser:
+            options_.folder = Options::Folder::kUser;
             user_given_ = true;
             break;
-        case Kind::Silent: options_.silent = true; break;
-        case Kind::Patterns: options_.patterns = true; break;
-        case Kind::Help: options_.action = Options::Action::Help; break;
-        case Kind::Version: options_.action = Options::Action::Version; break;
-        case Kind::Dir: break;  // takes its folder in take_dir
+        case Kind::kSilent: options_.silent = true; break;
+        case Kind::kPatterns: options_.patterns = true; break;
+        case Kind::kHelp: options_.action = Options::Action::kHelp; break;
+        case Kind::kVersion: options_.action = Options::Action::kVersion; break;
+        case Kind::kDir: break;  // takes its folder in take_dir
         }
     }
 

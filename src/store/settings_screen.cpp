@@ -35,7 +35,7 @@ void StepNumber(std::int16_t& value, int valuecol, int row, int wrap, int restar
         shown = Width(value);
         c = plat::read_key();
         if (c == kSpace) {
-            Tune(0);
+            Tune(kCueClick);
             if (value < restart || value >= wrap) {
                 value = static_cast<std::int16_t>(restart);
             } else {
@@ -44,7 +44,7 @@ void StepNumber(std::int16_t& value, int valuecol, int row, int wrap, int restar
             }
         }
     } while (c != kEnter);
-    Tune(1);
+    Tune(kCueAccept);
 }
 
 // The next ON colour for slot i: one up, then five passes that wrap 16 to 1 and skip 7, 8 and the
@@ -77,14 +77,14 @@ void StepColour(int i) {
     do {
         c = plat::read_key();
         if (c == kSpace) {
-            Tune(0);
+            Tune(kCueClick);
             lightcolour[i] = NextColour(i);
         }
         plat::set_colour(lightcolour[i]);
         plat::move_cursor(17, row);
         plat::con_printf("%c", LightGlyph(i));  // the swatch
     } while (c != kEnter);
-    Tune(1);
+    Tune(kCueAccept);
 }
 
 }  // namespace

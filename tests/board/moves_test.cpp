@@ -48,7 +48,7 @@ TEST_F(MoveTest, KeysPressTheirCellAndSpreadOutsideTheWildcatDesigner) {
             h.clear_tones();
             for (int k : c.keys) h.key(k);
             unsigned char got = 0;
-            EXPECT_EQ(h.run([&] { got = GetMove(); }).how, headless::Ended::Returned);
+            EXPECT_EQ(h.run([&] { got = GetMove(); }).how, headless::Ended::kReturned);
             EXPECT_EQ(got, c.code);
             EXPECT_EQ(movey, c.y);
             EXPECT_EQ(movex, c.x);
@@ -84,7 +84,7 @@ TEST_F(MoveTest, PromptOnTheMessageLineWithTheCursorShownWhileWaiting) {
     plat::move_cursor(1, 22);
     plat::std_printf("an old message that the prompt wipes out completely, right to the end....!");
     auto r = h.run([] { GetMove(); });
-    EXPECT_EQ(r.how, headless::Ended::KeysRanOut);
+    EXPECT_EQ(r.how, headless::Ended::kKeysRanOut);
     EXPECT_EQ(h.row(22), "MOVE? " + std::string(74, ' '));
     EXPECT_EQ(h.cursor_col(), 7);
     EXPECT_EQ(h.cursor_row(), 22);
@@ -94,7 +94,7 @@ TEST_F(MoveTest, PromptOnTheMessageLineWithTheCursorShownWhileWaiting) {
 TEST_F(MoveTest, DroppedKeysLeaveNoTraceAndTheCursorReturnsToTheAnswerPlace) {
     h.keys(" !{");
     auto r = h.run([] { GetMove(); });
-    EXPECT_EQ(r.how, headless::Ended::KeysRanOut);
+    EXPECT_EQ(r.how, headless::Ended::kKeysRanOut);
     EXPECT_EQ(h.row(22), "MOVE? " + std::string(74, ' '));
     EXPECT_EQ(h.cursor_col(), 7);
     EXPECT_TRUE(h.tone_log().empty());

@@ -65,7 +65,7 @@ TEST(Pause, SwallowsEveryKeyButEnterWithoutChangingItsRow) {
         plat::con_printf("row above");
         Pause();
     });
-    EXPECT_EQ(r.how, Ended::KeysRanOut);
+    EXPECT_EQ(r.how, Ended::kKeysRanOut);
     ExpectPausePrompt(h);
     EXPECT_EQ(h.text(1, 1, 7), "top row");  // nothing scrolled
     EXPECT_EQ(h.text(1, 24, 9), "row above");
@@ -80,7 +80,7 @@ TEST(Pause, EnterPlaysCueOneAndHidesTheCursor) {
     h.keys("x \r");
     plat::set_colour(12);
     auto r = h.run([] { Pause(); });
-    EXPECT_EQ(r.how, Ended::Returned);
+    EXPECT_EQ(r.how, Ended::kReturned);
     EXPECT_EQ(h.keys_left(), 0u);
     ExpectPausePrompt(h);
     EXPECT_EQ(h.tone_steps(), kCue1);
@@ -177,7 +177,7 @@ TEST(GetString, RuleTable) {
             plat::std_printf("Name: ");
             GetString(c.slength, c.filename, buffer.data());
         });
-        ASSERT_EQ(r.how, Ended::Returned);
+        ASSERT_EQ(r.how, Ended::kReturned);
         EXPECT_EQ(h.keys_left(), 0u);
         EXPECT_EQ(std::string(buffer.c_str()), c.name);
         for (std::size_t i = static_cast<std::size_t>(c.slength); i < buffer.size(); ++i)
@@ -202,7 +202,7 @@ TEST(GetString, EchoKeepsTheRowsColoursAndShowsTheCursorWhileWaiting) {
         plat::move_cursor(1, 22);
         GetString(20, 0, name);
     });
-    EXPECT_EQ(r.how, Ended::KeysRanOut);
+    EXPECT_EQ(r.how, Ended::kKeysRanOut);
     EXPECT_EQ(h.text(1, 22, 3), "ab ");
     EXPECT_EQ(h.colour(1, 22), 7);  // standard output keeps the colour the cell had
     EXPECT_TRUE(h.cursor_visible());

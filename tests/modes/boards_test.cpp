@@ -81,7 +81,7 @@ protected:
 // ---- The designer and the file it writes ----
 
 TEST_F(BoardsTest, ExampleBoardIsWrittenByteForByteAndItsFirstRecordMakesIt38Bytes) {
-    ASSERT_EQ(Design(1, 2, "cross\rCross\ra0a.\r").how, Ended::Returned);
+    ASSERT_EQ(Design(1, 2, "cross\rCross\ra0a.\r").how, Ended::kReturned);
     EXPECT_EQ(read_file("cross.brd"), "Cross\r\n12A[A 100\r\n\r\n");
     EXPECT_EQ(read_file("cross.brd").size(), 20u);
     EXPECT_EQ(Trim(h.row(22)), "Writing to file . . . A 0 A");
@@ -92,7 +92,7 @@ TEST_F(BoardsTest, ExampleBoardIsWrittenByteForByteAndItsFirstRecordMakesIt38Byt
 
     // Played to a record of 6 moves ("aaaa00"; with two colours every solution has a multiple of
     // three moves) by a three-letter name; typed in another case, the name finds the file.
-    ASSERT_EQ(Play("CROSS\raaaa00Bob\r\r", 1).how, Ended::Returned);
+    ASSERT_EQ(Play("CROSS\raaaa00Bob\r\r", 1).how, Ended::kReturned);
     EXPECT_EQ(read_file("cross.brd"), "Cross\r\n12A[A 6    Bob                 ");
     EXPECT_EQ(read_file("cross.brd").size(), 38u);
     EXPECT_EQ(Trim(h.row(22)), "What is more, you are now the greatest of all time!!!!");
@@ -129,7 +129,7 @@ TEST_F(BoardsTest, RecordRuleUndoesOnlyWithOneColourAndTheFileRebuildsTheDesigne
         SCOPED_TRACE(std::string("version ") + std::to_string(c.version) + ", colours " + std::to_string(c.colours) +
                      ", keys " + c.moves);
         InitBoard();
-        ASSERT_EQ(Design(c.version, c.colours, std::string("t\rT\r") + c.moves + "\r").how, Ended::Returned);
+        ASSERT_EQ(Design(c.version, c.colours, std::string("t\rT\r") + c.moves + "\r").how, Ended::kReturned);
         EXPECT_EQ(read_file("t.brd"),
                   NewBoard("T", static_cast<char>('0' + c.version), static_cast<char>('0' + c.colours), c.presses));
         if (c.version == 1) {
@@ -147,7 +147,7 @@ TEST_F(BoardsTest, RecordRuleUndoesOnlyWithOneColourAndTheFileRebuildsTheDesigne
         signed char designed[8][8];
         std::memcpy(designed, status, sizeof designed);
         InitBoard();
-        ASSERT_EQ(Play("t\r.\r", 1).how, Ended::Returned);
+        ASSERT_EQ(Play("t\r.\r", 1).how, Ended::kReturned);
         EXPECT_EQ(std::memcmp(designed, status, sizeof designed), 0);
         ExpectRestored(1);
     }
@@ -155,7 +155,7 @@ TEST_F(BoardsTest, RecordRuleUndoesOnlyWithOneColourAndTheFileRebuildsTheDesigne
 
 TEST_F(BoardsTest, The39thPressEndsTheDesignAtOnceAndItsLabelsWrapOntoRow23) {
     const std::string moves = "abcdefghijklmnopqrstuvwxyz0123456789abc";  // 39 presses, no '.'
-    ASSERT_EQ(Design(1, 2, "deep\rDeep\r" + moves + "\r").how, Ended::Returned);
+    ASSERT_EQ(Design(1, 2, "deep\rDeep\r" + moves + "\r").how, Ended::kReturned);
     EXPECT_EQ(h.keys_left(), 0u);  // ENTER went to the prompt, not to a 40th move
     EXPECT_EQ(read_file("deep.brd"), NewBoard("Deep", '1', '2', "ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdABC"));
     EXPECT_EQ(h.text(67, 2, 2), "39");
@@ -167,7 +167,7 @@ TEST_F(BoardsTest, The39thPressEndsTheDesignAtOnceAndItsLabelsWrapOntoRow23) {
 }
 
 TEST_F(BoardsTest, WildcatDesignWritesVersionTwoAndPressesSingleCells) {
-    ASSERT_EQ(Design(2, 3, "wild\rWild\rah.\r").how, Ended::Returned);
+    ASSERT_EQ(Design(2, 3, "wild\rWild\rah.\r").how, Ended::kReturned);
     EXPECT_EQ(read_file("wild.brd"), NewBoard("Wild", '2', '3', "AH"));
     EXPECT_EQ(Lit(), (boardtest::Cells{{1, 1}, {2, 2}}));
     EXPECT_EQ(nocolours, 3);
@@ -176,7 +176,7 @@ TEST_F(BoardsTest, WildcatDesignWritesVersionTwoAndPressesSingleCells) {
     // Played with one colour set: the replay presses single cells with the file's three colours,
     // while the player's press of B spreads to A, C and H.
     InitBoard();
-    ASSERT_EQ(Play("wild\rb.\r", 1).how, Ended::Returned);
+    ASSERT_EQ(Play("wild\rb.\r", 1).how, Ended::kReturned);
     EXPECT_EQ(status[1][1], 2);
     EXPECT_EQ(status[2][2], 2);
     EXPECT_EQ(status[1][2], 1);
@@ -194,19 +194,19 @@ TEST_F(BoardsTest, TitleRefusesTheKeysThatWouldEndOrSplitItsLineAndKeepsFreeText
     h.key(0);                   // the zero code of the up-arrow, then its scan code H
     h.keys("H\x1a\x1b\t-B\b");  // Ctrl-Z refused; Escape, Tab and '-' taken; B erased
     h.keys("C\r.\r");
-    ASSERT_EQ(h.run([] { BoardGen(1); }).how, Ended::Returned);
+    ASSERT_EQ(h.run([] { BoardGen(1); }).how, Ended::kReturned);
     EXPECT_EQ(read_file("t.brd"), NewBoard("AH\x1b\t-C", '1', '1', ""));
 
     // At most 40 characters go in; further keys but backspace and ENTER are dropped.
     InitBoard();
     std::string title(40, 'x');
-    ASSERT_EQ(Design(1, 1, "long\r" + title + "yz\r.\r").how, Ended::Returned);
+    ASSERT_EQ(Design(1, 1, "long\r" + title + "yz\r.\r").how, Ended::kReturned);
     EXPECT_EQ(read_file("long.brd"), NewBoard(title, '1', '1', ""));
 }
 
 TEST_F(BoardsTest, DesigningOverAnExistingBoardInAnotherCaseResetsItsRecord) {
     write_file("Cross.brd", WonBoard(kCrossHead, 3, "Ann"));
-    ASSERT_EQ(Design(1, 2, "CROSS\rNew\rb.\r").how, Ended::Returned);
+    ASSERT_EQ(Design(1, 2, "CROSS\rNew\rb.\r").how, Ended::kReturned);
     EXPECT_EQ(read_file("Cross.brd"), NewBoard("New", '1', '2', "B"));
     EXPECT_EQ(entries(), std::set<std::string>{"Cross.brd"});
 }
@@ -233,7 +233,7 @@ TEST_F(BoardsTest, ABoardThatCannotBeWrittenLeavesTheOldFileAndSaysSoOnTheMessag
         write_file("old.brd", old);
         plat::file_faults() = plat::FileFaults{};
         c.fault();
-        ASSERT_EQ(Design(1, 2, std::string("old\rNew\r") + c.moves + "\r").how, Ended::Returned);
+        ASSERT_EQ(Design(1, 2, std::string("old\rNew\r") + c.moves + "\r").how, Ended::kReturned);
         plat::file_faults() = plat::FileFaults{};
         EXPECT_EQ(read_file("old.brd"), old);
         EXPECT_EQ(entries(), std::set<std::string>{"old.brd"});  // no temporary file left
@@ -244,7 +244,7 @@ TEST_F(BoardsTest, ABoardThatCannotBeWrittenLeavesTheOldFileAndSaysSoOnTheMessag
 
     // With no old file, nothing is left behind either.
     plat::file_faults().fail_create = true;
-    ASSERT_EQ(Design(1, 1, "fresh\rNew\ra.\r").how, Ended::Returned);
+    ASSERT_EQ(Design(1, 1, "fresh\rNew\ra.\r").how, Ended::kReturned);
     EXPECT_FALSE(support::file_exists("fresh.brd"));
     EXPECT_EQ(Trim(h.row(22)), "The board was NOT saved: fresh.brd could not be written.");
 }
@@ -255,7 +255,7 @@ TEST_F(BoardsTest, PlayScreenShowsTitleSwatchesFieldsAndCountsMoves) {
     lightcolour[1] = 9;
     lightcolour[2] = 12;
     write_file("cross.brd", kCross);
-    ASSERT_EQ(Play("cross\rbz.\r", 3).how, Ended::Returned);
+    ASSERT_EQ(Play("cross\rbz.\r", 3).how, Ended::kReturned);
     EXPECT_EQ(h.text(20, 1, 5), "Cross");
     EXPECT_EQ(h.colour(20, 1), 3);
     EXPECT_EQ(h.text(50, 1, 16), "ACTIVE COLOURS: ");
@@ -276,7 +276,7 @@ TEST_F(BoardsTest, PlayScreenShowsTitleSwatchesFieldsAndCountsMoves) {
 
 TEST_F(BoardsTest, ReplayBuildsTheBoardBeforeTheFirstMove) {
     write_file("cross.brd", kCross);
-    ASSERT_EQ(Play("cross\r.\r").how, Ended::Returned);
+    ASSERT_EQ(Play("cross\r.\r").how, Ended::kReturned);
     // A twice: A, B, G at colour 2; 0 once: 0, Z, 1, U, 6 at colour 1.
     boardtest::Cells expected{{1, 1}, {1, 2}, {2, 1}, {5, 3}, {5, 2}, {5, 4}, {4, 3}, {6, 3}};
     EXPECT_EQ(Lit(), expected);
@@ -319,7 +319,7 @@ TEST_F(BoardsTest, RecordsRewriteTheSame25BytesAndTiesAndWorseLeaveTheFileAlone)
         SCOPED_TRACE(c.what);
         write_file("cross.brd", c.before);
         InitBoard();
-        ASSERT_EQ(Play("cross\r" + c.moves + c.name + "\r", 2).how, Ended::Returned);
+        ASSERT_EQ(Play("cross\r" + c.moves + c.name + "\r", 2).how, Ended::kReturned);
         EXPECT_EQ(read_file("cross.brd"), c.after.empty() ? c.before : c.after);
         EXPECT_EQ(read_file("cross.brd").size(), c.after.empty() ? c.before.size() : c.after.size());
         EXPECT_TRUE(Check());
@@ -338,7 +338,7 @@ TEST_F(BoardsTest, RecordsRewriteTheSame25BytesAndTiesAndWorseLeaveTheFileAlone)
 
 TEST_F(BoardsTest, AWonFileShowsTheWholeChampionField) {
     write_file("cross.brd", WonBoard(kCrossHead, 6, "Ann"));
-    ASSERT_EQ(Play("cross\r.\r").how, Ended::Returned);
+    ASSERT_EQ(Play("cross\r.\r").how, Ended::kReturned);
     EXPECT_EQ(h.text(40, 4, 22), "     Best Score: 6    ");
     EXPECT_EQ(h.text(40, 20, 37), "       Champion: Ann                 ");
 }
@@ -346,7 +346,7 @@ TEST_F(BoardsTest, AWonFileShowsTheWholeChampionField) {
 TEST_F(BoardsTest, AHundredMovesOrMoreIsNoRecordAndTheCounterShowsThreeDigits) {
     write_file("cross.brd", kCross);
     // 99 presses of B (three of them change nothing with two colours), then the solution.
-    ASSERT_EQ(Play("cross\r" + std::string(99, 'b') + kCrossSolve + "\r", 2).how, Ended::Returned);
+    ASSERT_EQ(Play("cross\r" + std::string(99, 'b') + kCrossSolve + "\r", 2).how, Ended::kReturned);
     EXPECT_EQ(h.text(40, 3, 20), "     Moves Used: 102");
     EXPECT_EQ(h.ch(77, 19), '0');
     EXPECT_EQ(Trim(h.row(22)), "Unfortunately, there is one even greater than yourself.");
@@ -363,7 +363,7 @@ TEST_F(BoardsTest, AHundredMovesOrMoreIsNoRecordAndTheCounterShowsThreeDigits) {
 TEST_F(BoardsTest, MovesBeyondTheSixteenBitRangeAreNoRecord) {
     write_file("cross.brd", WonBoard(kCrossHead, 32767, "Ann"));
     // 32766 presses of B (a multiple of three, so B's cells come back), then the three of the solution.
-    ASSERT_EQ(Play("cross\r" + std::string(32766, 'b') + kCrossSolve + "Zed\r\r", 2).how, Ended::Returned);
+    ASSERT_EQ(Play("cross\r" + std::string(32766, 'b') + kCrossSolve + "Zed\r\r", 2).how, Ended::kReturned);
     EXPECT_TRUE(Check());
     EXPECT_EQ(h.text(40, 3, 23), "     Moves Used: 32767 ");
     EXPECT_EQ(Trim(h.row(22)), "Unfortunately, there is one even greater than yourself.");
@@ -376,7 +376,7 @@ TEST_F(BoardsTest, AnEmptyPressListNeedsAtLeastOneMoveAndAFortyCharacterTitleIsS
     const std::string title = "A title of exactly forty characters.....";
     ASSERT_EQ(title.size(), 40u);
     write_file("empty.brd", NewBoard(title, '1', '1', ""));
-    ASSERT_EQ(Play("empty\raaZed\r\r").how, Ended::Returned);  // A lights, A clears: two moves
+    ASSERT_EQ(Play("empty\raaZed\r\r").how, Ended::kReturned);  // A lights, A clears: two moves
     EXPECT_EQ(h.text(20, 1, 30), title.substr(0, 30));
     EXPECT_EQ(h.text(50, 1, 16), "ACTIVE COLOURS: ");  // drawn over the title's end
     EXPECT_EQ(h.text(40, 3, 20), "     Moves Used: 2  ");
@@ -385,7 +385,7 @@ TEST_F(BoardsTest, AnEmptyPressListNeedsAtLeastOneMoveAndAFortyCharacterTitleIsS
 
 TEST_F(BoardsTest, TryAgainPromptTakesOnlyYesOrNoInEitherCase) {
     // Waiting at the prompt, other keys change nothing.
-    ASSERT_EQ(Play("nofile\rxq1 ").how, Ended::KeysRanOut);
+    ASSERT_EQ(Play("nofile\rxq1 ").how, Ended::kKeysRanOut);
     EXPECT_EQ(h.row(22), Padded("That is not a valid filename.  Try Again? (y/n) ", 80));
     EXPECT_EQ(h.cursor_col(), 49);
     EXPECT_EQ(h.cursor_row(), 22);
@@ -393,12 +393,12 @@ TEST_F(BoardsTest, TryAgainPromptTakesOnlyYesOrNoInEitherCase) {
 
     for (const char* yes : {"y", "Y"}) {
         SCOPED_TRACE(yes);
-        ASSERT_EQ(Play(std::string("nofile\r") + yes).how, Ended::KeysRanOut);
+        ASSERT_EQ(Play(std::string("nofile\r") + yes).how, Ended::kKeysRanOut);
         EXPECT_EQ(Trim(h.row(22)), "Please Enter the filename of the board you wish to load:");
     }
     for (const char* no : {"n", "N"}) {
         SCOPED_TRACE(no);
-        ASSERT_EQ(Play(std::string("nofile\r") + no + "\r", 3).how, Ended::Returned);
+        ASSERT_EQ(Play(std::string("nofile\r") + no + "\r", 3).how, Ended::kReturned);
         EXPECT_TRUE(PauseShown());
         ExpectRestored(3);
     }
@@ -406,7 +406,7 @@ TEST_F(BoardsTest, TryAgainPromptTakesOnlyYesOrNoInEitherCase) {
     // 'y' then a name in another case: the board is played.
     write_file("Cross.brd", kCross);
     InitBoard();
-    ASSERT_EQ(Play("nofile\ryCROSS\r.\r").how, Ended::Returned);
+    ASSERT_EQ(Play("nofile\ryCROSS\r.\r").how, Ended::kReturned);
     EXPECT_EQ(h.text(20, 1, 5), "Cross");
     EXPECT_FALSE(Lit().empty());
 }
@@ -414,12 +414,12 @@ TEST_F(BoardsTest, TryAgainPromptTakesOnlyYesOrNoInEitherCase) {
 TEST_F(BoardsTest, AFileThatCannotBeUpdatedGetsTheTryAgainPrompt) {
     write_file("cross.brd", kCross);
     chmod("cross.brd", 0444);
-    ASSERT_EQ(Play("cross\r").how, Ended::KeysRanOut);
+    ASSERT_EQ(Play("cross\r").how, Ended::kKeysRanOut);
     EXPECT_EQ(Trim(h.row(22)), "That is not a valid filename.  Try Again? (y/n)");
     chmod("cross.brd", 0644);
 
     plat::file_faults().fail_create = true;
-    ASSERT_EQ(Play("cross\rn\r").how, Ended::Returned);
+    ASSERT_EQ(Play("cross\rn\r").how, Ended::kReturned);
     EXPECT_TRUE(PauseShown());
     ExpectRestored(1);
     EXPECT_EQ(read_file("cross.brd"), kCross);
@@ -452,13 +452,13 @@ TEST_F(BoardsTest, DamagedBoardFilesAreRefusedBeforeAnythingIsPressed) {
         SCOPED_TRACE(c.what);
         write_file("bad.brd", c.bytes);
         InitBoard();
-        ASSERT_EQ(Play("bad\r", 3).how, Ended::KeysRanOut);
+        ASSERT_EQ(Play("bad\r", 3).how, Ended::kKeysRanOut);
         EXPECT_EQ(Trim(h.row(22)), "That is not a valid filename.  Try Again? (y/n)");
         EXPECT_EQ(Trim(h.row(23)), std::string("bad.brd cannot be played: ") + c.reason);
         EXPECT_TRUE(Lit().empty());
         EXPECT_NE(h.ch(23, 5), 218);  // the board screen was never drawn
 
-        ASSERT_EQ(Play("bad\rn\r", 3).how, Ended::Returned);
+        ASSERT_EQ(Play("bad\rn\r", 3).how, Ended::kReturned);
         EXPECT_EQ(Trim(h.row(23)), "");
         EXPECT_TRUE(Lit().empty());
         EXPECT_EQ(read_file("bad.brd"), c.bytes);
@@ -488,7 +488,7 @@ TEST_F(BoardsTest, BoardsEditedElsewhereArePlayedAndTheirFirstRecordWritesTheDes
         SCOPED_TRACE(c.what);
         write_file("cross.brd", c.before);
         InitBoard();
-        ASSERT_EQ(Play("cross\r" + kCrossSolve + "Bob\r\r", 2).how, Ended::Returned);
+        ASSERT_EQ(Play("cross\r" + kCrossSolve + "Bob\r\r", 2).how, Ended::kReturned);
         EXPECT_EQ(h.text(57, 4, static_cast<int>(std::strlen(c.best))), c.best);
         EXPECT_EQ(Trim(h.row(22)), "What is more, you are now the greatest of all time!!!!");
         EXPECT_EQ(read_file("cross.brd"), WonBoard(kCrossHead, 3, "Bob"));
@@ -497,7 +497,7 @@ TEST_F(BoardsTest, BoardsEditedElsewhereArePlayedAndTheirFirstRecordWritesTheDes
 
         // Read back: a won board, whose champion a tie names, and which the tie leaves alone.
         InitBoard();
-        ASSERT_EQ(Play("cross\r" + kCrossSolve + "\r", 2).how, Ended::Returned);
+        ASSERT_EQ(Play("cross\r" + kCrossSolve + "\r", 2).how, Ended::kReturned);
         EXPECT_EQ(h.text(40, 4, 22), "     Best Score: 3    ");
         EXPECT_EQ(h.text(40, 20, 37), "       Champion: Bob                 ");
         EXPECT_EQ(Trim(h.row(23)), "And that one is Bob!    ALL HAIL Bob!!!");
@@ -507,7 +507,7 @@ TEST_F(BoardsTest, BoardsEditedElsewhereArePlayedAndTheirFirstRecordWritesTheDes
     // Nothing after the end mark: no best score, which no number of moves beats.
     write_file("cross.brd", kCrossHead);
     InitBoard();
-    ASSERT_EQ(Play("cross\r" + kCrossSolve + "\r", 2).how, Ended::Returned);
+    ASSERT_EQ(Play("cross\r" + kCrossSolve + "\r", 2).how, Ended::kReturned);
     EXPECT_TRUE(Check());
     EXPECT_EQ(Trim(h.row(22)), "Unfortunately, there is one even greater than yourself.");
     EXPECT_EQ(read_file("cross.brd"), kCrossHead);
@@ -536,7 +536,7 @@ TEST_F(BoardsTest, ARecordThatCannotBeWrittenIsReported) {
         InitBoard();
         plat::file_faults() = plat::FileFaults{};
         c.fault();
-        ASSERT_EQ(Play("cross\r" + kCrossSolve + "Ann\r\r", 2).how, Ended::Returned);
+        ASSERT_EQ(Play("cross\r" + kCrossSolve + "Ann\r\r", 2).how, Ended::kReturned);
         plat::file_faults() = plat::FileFaults{};
         EXPECT_EQ(Trim(h.row(22)), "Your record could NOT be saved: cross.brd could not be written.");
         if (c.unchanged) {

@@ -153,7 +153,7 @@ TEST_F(NormalGame, BudgetLivesLegendAndScrambleDepthOfTheFirstBoard) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.colours << " colours, level " << c.level);
         Settings(c.colours, c.level, c.grace, c.xlife);
-        ASSERT_EQ(Play().how, headless::Ended::KeysRanOut);
+        ASSERT_EQ(Play().how, headless::Ended::kKeysRanOut);
         const plat::Screen& s = screen();
         std::string budget = std::to_string(c.budget);
         EXPECT_EQ(Text(s, 67, 2, static_cast<int>(budget.size()) + 1), budget + " ");
@@ -183,7 +183,7 @@ TEST_F(NormalGame, SolvingALevelScoresTheMovesLeftAndBlinksThenGoesDeeper) {
     Settings(2, 3, 8, 5);  // budget 2 x 3 + 8 = 14
     std::string solution = Solution(Seconds(), 3, 2);
     h.keys(solution);
-    ASSERT_EQ(Play().how, headless::Ended::KeysRanOut);
+    ASSERT_EQ(Play().how, headless::Ended::kKeysRanOut);
     EXPECT_EQ(score, 11);
     EXPECT_EQ(levels, 4);
     EXPECT_EQ(lives, 3);
@@ -239,7 +239,7 @@ TEST_F(NormalGame, TheRemainingMovesCountDownWithEveryMoveAndTheLastMoveIsShown)
     std::string solution = Solution(Seconds(), 1, 1);
     char other = Other(solution);
     h.keys(std::string(1, other) + std::string(1, static_cast<char>(other + 32 * (other >= 'A'))));
-    ASSERT_EQ(Play().how, headless::Ended::KeysRanOut);
+    ASSERT_EQ(Play().how, headless::Ended::kKeysRanOut);
     // The screen as each move was asked for: 9, then 8, then 7 moves left.
     ASSERT_EQ(rec.keys.size(), 3u);
     EXPECT_EQ(Text(rec.keys[0].screen, 67, 2, 2), "9 ");
@@ -255,7 +255,7 @@ TEST_F(NormalGame, ABudgetFallingBelowAHundredShowsNoStaleDigit) {
     Settings(3, 33, 8, 5);  // budget 3 x 33 + 8 = 107
     std::string solution = Solution(Seconds(), 33, 3);
     h.keys(std::string(8, Other(solution)));
-    ASSERT_EQ(Play().how, headless::Ended::KeysRanOut);
+    ASSERT_EQ(Play().how, headless::Ended::kKeysRanOut);
     ASSERT_EQ(rec.keys.size(), 9u);
     EXPECT_EQ(Text(rec.keys[0].screen, 67, 2, 4), "107 ");
     EXPECT_EQ(Text(rec.keys[7].screen, 67, 2, 4), "100 ");
@@ -267,7 +267,7 @@ TEST_F(NormalGame, SolvingWithTheLastMoveOfTheBudgetIsASuccessWorthNothing) {
     std::string solution = Solution(Seconds(), 1, 1);
     char other = Other(solution);
     h.keys(std::string(2, other) + solution);
-    ASSERT_EQ(Play().how, headless::Ended::KeysRanOut);
+    ASSERT_EQ(Play().how, headless::Ended::kKeysRanOut);
     EXPECT_EQ(score, 0);
     EXPECT_EQ(levels, 2);
     EXPECT_EQ(lives, 3);
@@ -283,7 +283,7 @@ TEST_F(NormalGame, ASpentBudgetCostsALifeAndDealsTheSameLevelAfresh) {
     std::string again = Solution(1'000'007, 1, 1);
     ASSERT_NE(first, again) << "pick another second for the second deal";
     h.keys(std::string(3, Other(first)));
-    ASSERT_EQ(Play().how, headless::Ended::KeysRanOut);
+    ASSERT_EQ(Play().how, headless::Ended::kKeysRanOut);
     EXPECT_EQ(lives, 2);
     EXPECT_EQ(levels, 1);
     EXPECT_EQ(score, 0);
@@ -321,7 +321,7 @@ TEST_F(NormalGame, ASpentBudgetCostsALifeAndDealsTheSameLevelAfresh) {
 TEST_F(NormalGame, EveryXlifeLevelsSolvedGiveALife) {
     Settings(1, 5, 8, 5);  // 5 / 5 + 3 = 4 lives; solving level 5 gives a fifth, level 6 none
     h.keys(Solution(Seconds(), 5, 1) + Solution(Seconds(), 6, 1));
-    ASSERT_EQ(Play().how, headless::Ended::KeysRanOut);
+    ASSERT_EQ(Play().how, headless::Ended::kKeysRanOut);
     EXPECT_EQ(levels, 7);
     EXPECT_EQ(lives, 5);
     ASSERT_EQ(rec.keys.size(), 5u + 6u + 1u);
@@ -341,7 +341,7 @@ TEST_F(NormalGame, EveryXlifeLevelsSolvedGiveALife) {
 
 TEST_F(NormalGame, QuittingAtOnceCostsNoLifeAndEndsTheGame) {
     h.keys(".\r");
-    ASSERT_EQ(Play().how, headless::Ended::Returned);
+    ASSERT_EQ(Play().how, headless::Ended::kReturned);
     EXPECT_EQ(lives, 3);
     EXPECT_EQ(score, 0);
     EXPECT_EQ(levels, 1);
@@ -363,7 +363,7 @@ TEST_F(NormalGame, QuittingAtOnceCostsNoLifeAndEndsTheGame) {
 TEST_F(NormalGame, QuittingLaterEntersTheScoreReachedAtTheLevelBeingPlayed) {
     Settings(1, 1, 3, 5);  // budget 4; one press solves, 3 left: just above the tenth entry's 0
     h.keys(Solution(Seconds(), 1, 1) + ".Quitter\r\r");
-    ASSERT_EQ(Play().how, headless::Ended::Returned);
+    ASSERT_EQ(Play().how, headless::Ended::kReturned);
     std::vector<Entry> table = DefaultTable(1);
     table[9] = {"Quitter", 2, 3};
     EXPECT_EQ(read_file("highsco1.sav"), TableFile(table));
@@ -392,7 +392,7 @@ TEST_F(NormalGame, PlaceInTheTableByStrictComparison) {
         std::vector<Entry> table = Ranked(kOldNames, [&c](int k) { return c.scores[k]; });
         write_file("highsco1.sav", TableFile(table));
         local.keys(c.place != 0 ? ".Newcomer\r\r" : ".\r");
-        ASSERT_EQ(local.run([] { PlayGame(); }).how, headless::Ended::Returned);
+        ASSERT_EQ(local.run([] { PlayGame(); }).how, headless::Ended::kReturned);
         EXPECT_EQ(local.keys_left(), 0u);
         if (c.place != 0) {
             table.insert(table.begin() + (c.place - 1), Entry{"Newcomer", 1, 0});
@@ -413,7 +413,7 @@ TEST_F(NormalGame, LosingTheLastLifeEntersTheNameAndEndsTheGame) {
     write_file("highsco1.sav", TableFile(table));
     char other = Other(Solution(Seconds(), 1, 1));
     h.keys(std::string(6, other) + "Nineteen characters" + "!" + "\r" + " \r");
-    ASSERT_EQ(Play().how, headless::Ended::Returned);
+    ASSERT_EQ(Play().how, headless::Ended::kReturned);
     EXPECT_EQ(h.keys_left(), 0u);
     EXPECT_EQ(lives, 0);
     EXPECT_EQ(levels, 1);
@@ -483,7 +483,7 @@ TEST_F(NormalGame, AScrambleThatLeavesTheBoardSolvedIsWonWithTheWholeBudget) {
     h.clock_script({seconds, seconds + 1});
     Settings(1, 4, 8, 5);  // budget 12
     h.keys(".");
-    ASSERT_EQ(Play().how, headless::Ended::KeysRanOut);
+    ASSERT_EQ(Play().how, headless::Ended::kKeysRanOut);
     EXPECT_EQ(score, 12);
     EXPECT_EQ(levels, 5);
     EXPECT_EQ(lives, 3);
@@ -495,7 +495,7 @@ TEST_F(NormalGame, ATableThatCannotBeSavedIsSaidSo) {
     plat::file_faults().fail_create = true;
     Settings(1, 1, 3, 5);
     h.keys(Solution(Seconds(), 1, 1) + ".Hopeful\r\r");
-    ASSERT_EQ(Play().how, headless::Ended::Returned);
+    ASSERT_EQ(Play().how, headless::Ended::kReturned);
     // The default table in memory took the score at place 10; the save failed and the player is told.
     EXPECT_EQ(Line(rec.during(1500, 2), 22), "You are #10 on the top ten list!!!");
     EXPECT_STREQ(champs[9], "Hopeful\n");
@@ -510,7 +510,7 @@ TEST_F(NormalGame, MoreThanNineLivesNeverRunOffTheScreen) {
     Settings(1, 7, 2, 1);  // a life every level: 7 / 1 + 3 = 10 lives
     std::string solution = Solution(Seconds(), 7, 1);
     h.keys(std::string(9, Other(solution)) + solution);  // lose one (budget 9), then solve
-    ASSERT_EQ(Play().how, headless::Ended::KeysRanOut);
+    ASSERT_EQ(Play().how, headless::Ended::kKeysRanOut);
     EXPECT_EQ(lives, 10);
     EXPECT_EQ(levels, 8);
     EXPECT_EQ(Text(screen(), 1, 1, 9), "Level: 8 ");  // nothing scrolled
@@ -521,7 +521,7 @@ TEST_F(NormalGame, MoreThanNineLivesNeverRunOffTheScreen) {
 TEST_F(NormalGame, HandEditedSettingsBelowOnePlayAsOne) {
     Settings(1, 0, 8, 0);
     h.keys(".\r");
-    ASSERT_EQ(Play().how, headless::Ended::Returned);
+    ASSERT_EQ(Play().how, headless::Ended::kReturned);
     EXPECT_EQ(levels, 1);
     EXPECT_EQ(lives, 4);
 }

@@ -49,7 +49,7 @@ public:
 
     // Plays PlayPrac in a scratch folder of its own; true when it returned to the menu by itself.
     bool play() {
-        return h_.run([] { PlayPrac(); }).how == headless::Ended::Returned;
+        return h_.run([] { PlayPrac(); }).how == headless::Ended::kReturned;
     }
     void advance_clock(int seconds) { h_.set_seconds(seconds_ += seconds); }
 

@@ -185,9 +185,9 @@ TEST(Silent, NoToneReachesTheBackEndAndEveryWaitKeepsItsLength) {
     auto play = [](Harness& h) {
         h.keys("\r");
         h.run([] {
-            Tune(0);
-            Tune(1);
-            Tune(2);
+            Tune(kCueClick);
+            Tune(kCueAccept);
+            Tune(kCueLoss);
             Hold();
             Pause();
         });

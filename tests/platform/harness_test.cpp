@@ -61,7 +61,7 @@ TEST(Headless, KeysFromTheScriptThenTheSourceWithEveryCallObserved) {
         EXPECT_FALSE(plat::key_waiting());
         got += static_cast<char>(plat::read_key());
     });
-    EXPECT_EQ(r.how, headless::Ended::KeysRanOut);
+    EXPECT_EQ(r.how, headless::Ended::kKeysRanOut);
     EXPECT_EQ(got, "aZ");
     EXPECT_EQ(h.keys_read(), 2);
     EXPECT_EQ(asked, 2);

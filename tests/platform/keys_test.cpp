@@ -22,20 +22,20 @@ struct Case {
     Outcome outcome;
     int used;
     std::vector<int> codes;
-    Skip before = Skip::None;  // what the bytes before left open
-    Skip after = Skip::None;   // what this call leaves open
+    Skip before = Skip::kNone;  // what the bytes before left open
+    Skip after = Skip::kNone;   // what this call leaves open
 };
 
 // The key codes a result gives; for a click, the cell's column and row.
 std::vector<int> codes_of(const Decoded& d) {
-    if (d.outcome == Outcome::Click) return {d.col, d.row};
+    if (d.outcome == Outcome::kClick) return {d.col, d.row};
     return {d.codes.begin(), d.codes.begin() + d.count};
 }
 
-const Outcome K = Outcome::Key;
-const Outcome D = Outcome::Dropped;
-const Outcome M = Outcome::NeedMore;
-const Outcome C = Outcome::Click;
+const Outcome K = Outcome::kKey;
+const Outcome D = Outcome::kDropped;
+const Outcome M = Outcome::kNeedMore;
+const Outcome C = Outcome::kClick;
 
 const std::string kLongCsi = "\x1b[" + std::string(40, '3');  // no key is this long
 
@@ -183,51 +183,51 @@ const std::vector<Case> kCases = {
     {"broken by ASCII keeps it", "\xc3" "a", false, D, 1, {}},
     {"surrogate", "\xed\xa0\x80", false, D, 1, {}},
     // a control sequence too long to be a key: dropped as it comes, up to its final byte
-    {"long CSI: what came is dropped, the rest will be", kLongCsi, false, D, 42, {}, Skip::None, Skip::Csi},
-    {"long CSI after the wait", kLongCsi, true, D, 42, {}, Skip::None, Skip::None},
+    {"long CSI: what came is dropped, the rest will be", kLongCsi, false, D, 42, {}, Skip::kNone, Skip::kCsi},
+    {"long CSI after the wait", kLongCsi, true, D, 42, {}, Skip::kNone, Skip::kNone},
     {"long CSI with its end in the same read", kLongCsi + "~a", false, D, 43, {}},
-    {"rest of a long CSI, up to its final byte", "3333~a", false, D, 5, {}, Skip::Csi, Skip::None},
-    {"rest of a long CSI, intermediates too", "3 q", false, D, 3, {}, Skip::Csi, Skip::None},
-    {"rest of a long CSI, no end yet", "3333", false, D, 4, {}, Skip::Csi, Skip::Csi},
-    {"long CSI broken by a control byte keeps it", "33\r", false, D, 2, {}, Skip::Csi, Skip::None},
-    {"long CSI broken by ESC: a new sequence", "\x1b[A", false, K, 3, {0, 72}, Skip::Csi, Skip::None},
-    {"long SS3", "\x1bO" + std::string(40, '1'), false, D, 42, {}, Skip::None, Skip::Ss3},
-    {"rest of a long SS3", "12P", false, D, 3, {}, Skip::Ss3, Skip::None},
+    {"rest of a long CSI, up to its final byte", "3333~a", false, D, 5, {}, Skip::kCsi, Skip::kNone},
+    {"rest of a long CSI, intermediates too", "3 q", false, D, 3, {}, Skip::kCsi, Skip::kNone},
+    {"rest of a long CSI, no end yet", "3333", false, D, 4, {}, Skip::kCsi, Skip::kCsi},
+    {"long CSI broken by a control byte keeps it", "33\r", false, D, 2, {}, Skip::kCsi, Skip::kNone},
+    {"long CSI broken by ESC: a new sequence", "\x1b[A", false, K, 3, {0, 72}, Skip::kCsi, Skip::kNone},
+    {"long SS3", "\x1bO" + std::string(40, '1'), false, D, 42, {}, Skip::kNone, Skip::kSs3},
+    {"rest of a long SS3", "12P", false, D, 3, {}, Skip::kSs3, Skip::kNone},
     {"long rxvt-like ending is no key", "\x1b[" + std::string(40, '3') + "$~", false, D, 44, {}},
     // the strings terminals send: begun by ESC ] P _ ^ X, dropped up to ST (ESC \) or BEL
-    {"OSC begins a string", "\x1b]0;T\a", false, D, 2, {}, Skip::None, Skip::String},
-    {"DCS begins a string", "\x1bP1$r0m\x1b\\", false, D, 2, {}, Skip::None, Skip::String},
-    {"APC begins a string", "\x1b_Gi=1\x1b\\", false, D, 2, {}, Skip::None, Skip::String},
-    {"PM begins a string", "\x1b^x\x1b\\", false, D, 2, {}, Skip::None, Skip::String},
-    {"SOS begins a string", "\x1bXx\x1b\\", false, D, 2, {}, Skip::None, Skip::String},
-    {"string up to BEL", "0;T\ax", false, D, 4, {}, Skip::String, Skip::None},
-    {"string up to ESC", "0;T\x1b\\x", false, D, 3, {}, Skip::String, Skip::String},
-    {"ST ends the string", "\x1b\\x", false, D, 2, {}, Skip::String, Skip::None},
-    {"string with no end yet", "abc\r", false, D, 4, {}, Skip::String, Skip::String},
-    {"ESC in a string waits for ST", "\x1b", false, M, 0, {}, Skip::String, Skip::String},
-    {"lone ESC in a string after the wait is Escape", "\x1b", true, K, 1, {27}, Skip::String, Skip::None},
-    {"ESC in a string begins a sequence", "\x1b[A", false, K, 3, {0, 72}, Skip::String, Skip::None},
-    {"string after the wait: over", "abc", true, D, 3, {}, Skip::String, Skip::None},
-    {"C2 9C ends a string begun in UTF-8", "T\xc2\x9cx", false, D, 3, {}, Skip::String, Skip::None},
-    {"raw 9C in a UTF-8 string is part of a character", "\xe2\x80\x9cx", false, D, 4, {}, Skip::String,
-     Skip::String},
-    {"C2 at the end of a string waits", "\xc2", false, M, 0, {}, Skip::String, Skip::String},
-    {"raw 9C ends a string begun by a raw C1", "0;T\x9cx", false, D, 4, {}, Skip::RawC1String, Skip::None},
+    {"OSC begins a string", "\x1b]0;T\a", false, D, 2, {}, Skip::kNone, Skip::kString},
+    {"DCS begins a string", "\x1bP1$r0m\x1b\\", false, D, 2, {}, Skip::kNone, Skip::kString},
+    {"APC begins a string", "\x1b_Gi=1\x1b\\", false, D, 2, {}, Skip::kNone, Skip::kString},
+    {"PM begins a string", "\x1b^x\x1b\\", false, D, 2, {}, Skip::kNone, Skip::kString},
+    {"SOS begins a string", "\x1bXx\x1b\\", false, D, 2, {}, Skip::kNone, Skip::kString},
+    {"string up to BEL", "0;T\ax", false, D, 4, {}, Skip::kString, Skip::kNone},
+    {"string up to ESC", "0;T\x1b\\x", false, D, 3, {}, Skip::kString, Skip::kString},
+    {"ST ends the string", "\x1b\\x", false, D, 2, {}, Skip::kString, Skip::kNone},
+    {"string with no end yet", "abc\r", false, D, 4, {}, Skip::kString, Skip::kString},
+    {"ESC in a string waits for ST", "\x1b", false, M, 0, {}, Skip::kString, Skip::kString},
+    {"lone ESC in a string after the wait is Escape", "\x1b", true, K, 1, {27}, Skip::kString, Skip::kNone},
+    {"ESC in a string begins a sequence", "\x1b[A", false, K, 3, {0, 72}, Skip::kString, Skip::kNone},
+    {"string after the wait: over", "abc", true, D, 3, {}, Skip::kString, Skip::kNone},
+    {"C2 9C ends a string begun in UTF-8", "T\xc2\x9cx", false, D, 3, {}, Skip::kString, Skip::kNone},
+    {"raw 9C in a UTF-8 string is part of a character", "\xe2\x80\x9cx", false, D, 4, {}, Skip::kString,
+     Skip::kString},
+    {"C2 at the end of a string waits", "\xc2", false, M, 0, {}, Skip::kString, Skip::kString},
+    {"raw 9C ends a string begun by a raw C1", "0;T\x9cx", false, D, 4, {}, Skip::kRawC1String, Skip::kNone},
     // C1 controls, raw and in UTF-8, begin what their ESC forms begin
     {"raw CSI colour dropped whole", "\x9b" "31m", false, D, 4, {}},
     {"raw CSI Up", "\x9b" "A", false, K, 2, {0, 72}},
     {"raw CSI Del", "\x9b" "3~", false, K, 3, {0, 83}},
     {"raw CSI waits", "\x9b" "1", false, M, 0, {}},
     {"raw SS3 F1", "\x8fP", false, K, 2, {0, 59}},
-    {"raw OSC begins a string", "\x9d" "0;T\x9c", false, D, 1, {}, Skip::None, Skip::RawC1String},
-    {"raw DCS begins a string", "\x90", false, D, 1, {}, Skip::None, Skip::RawC1String},
+    {"raw OSC begins a string", "\x9d" "0;T\x9c", false, D, 1, {}, Skip::kNone, Skip::kRawC1String},
+    {"raw DCS begins a string", "\x90", false, D, 1, {}, Skip::kNone, Skip::kRawC1String},
     {"raw NEL dropped alone", "\x85", false, D, 1, {}},
     {"UTF-8 CSI colour dropped whole", "\xc2\x9b" "31m", false, D, 5, {}},
     {"UTF-8 CSI F12", "\xc2\x9b" "24~", false, K, 5, {0, 134}},
     {"UTF-8 CSI waits", "\xc2\x9b", false, M, 0, {}},
     {"UTF-8 SS3 keypad 7", "\xc2\x8fw", false, K, 3, {'7'}},
-    {"UTF-8 OSC begins a string", "\xc2\x9d" "0;T\a", false, D, 2, {}, Skip::None, Skip::String},
-    {"UTF-8 APC begins a string", "\xc2\x9f", false, D, 2, {}, Skip::None, Skip::String},
+    {"UTF-8 OSC begins a string", "\xc2\x9d" "0;T\a", false, D, 2, {}, Skip::kNone, Skip::kString},
+    {"UTF-8 APC begins a string", "\xc2\x9f", false, D, 2, {}, Skip::kNone, Skip::kString},
     {"UTF-8 C1 without a sequence dropped alone", "\xc2\x85", false, D, 2, {}},
     {"ESC before a C1 is dropped alone", "\x1b\x9b" "A", false, D, 1, {}},
     {"ESC before a UTF-8 C1 is dropped alone", "\x1b\xc2\x9b" "A", false, D, 1, {}},
@@ -246,23 +246,23 @@ TEST(KeyDecoder, Table) {
 }
 
 TEST(KeyDecoder, EmptyNeedsMore) {
-    Skip skip = Skip::None;
-    EXPECT_EQ(decode("", false, skip).outcome, Outcome::NeedMore);
-    EXPECT_EQ(decode("", true, skip).outcome, Outcome::NeedMore);
+    Skip skip = Skip::kNone;
+    EXPECT_EQ(decode("", false, skip).outcome, Outcome::kNeedMore);
+    EXPECT_EQ(decode("", true, skip).outcome, Outcome::kNeedMore);
 }
 
 // Feeds a stream through the decoder as the terminal reader does, one read at a time: bytes pile up,
-// NeedMore waits for the next read, and after the last read the wait is over.
+// kNeedMore waits for the next read, and after the last read the wait is over.
 std::vector<int> decode_reads(const std::vector<std::string>& reads) {
     std::vector<int> out;
     std::string bytes;
-    Skip skip = Skip::None;
+    Skip skip = Skip::kNone;
     for (std::size_t r = 0; r < reads.size(); ++r) {
         bytes += reads[r];
         bool complete = r + 1 == reads.size();
         while (!bytes.empty()) {
             Decoded d = decode(bytes, complete, skip);
-            if (d.outcome == Outcome::NeedMore) {
+            if (d.outcome == Outcome::kNeedMore) {
                 EXPECT_FALSE(complete);
                 break;
             }
@@ -272,7 +272,7 @@ std::vector<int> decode_reads(const std::vector<std::string>& reads) {
             bytes.erase(0, static_cast<std::size_t>(d.used));
         }
     }
-    EXPECT_EQ(skip, Skip::None);
+    EXPECT_EQ(skip, Skip::kNone);
     return out;
 }
 
@@ -330,18 +330,18 @@ TEST(KeyDecoder, SequencesCutByReadsAreDroppedWhole) {
 // producing a code from the sequence's inner bytes.
 TEST(KeyDecoder, PrefixesNeverLeakBytes) {
     for (const Case& c : kCases) {
-        if (c.outcome != Outcome::Dropped || c.bytes.size() < 2 || c.before != Skip::None) continue;
+        if (c.outcome != Outcome::kDropped || c.bytes.size() < 2 || c.before != Skip::kNone) continue;
         for (std::size_t length = 1; length <= c.bytes.size(); ++length) {
             std::string prefix = c.bytes.substr(0, length);
-            Skip skip_waiting = Skip::None, skip_done = Skip::None;
+            Skip skip_waiting = Skip::kNone, skip_done = Skip::kNone;
             Decoded waiting = decode(prefix, false, skip_waiting);
             Decoded done = decode(prefix, true, skip_done);
-            EXPECT_NE(done.outcome, Outcome::NeedMore) << c.name << " prefix " << length;
-            if (done.outcome == Outcome::Key) {
+            EXPECT_NE(done.outcome, Outcome::kNeedMore) << c.name << " prefix " << length;
+            if (done.outcome == Outcome::kKey) {
                 // only a lone ESC, or a sequence broken off before the byte that broke it
                 EXPECT_EQ(prefix, "\x1b") << c.name << " prefix " << length;
             }
-            if (waiting.outcome == Outcome::Dropped) {
+            if (waiting.outcome == Outcome::kDropped) {
                 EXPECT_LE(waiting.used, static_cast<int>(length));
             }
         }
@@ -350,11 +350,11 @@ TEST(KeyDecoder, PrefixesNeverLeakBytes) {
 
 TEST(KeyDecoder, EndlessSequenceIsDroppedNotAwaited) {
     std::string noise = "\x1b[" + std::string(100, '1');
-    Skip skip = Skip::None;
+    Skip skip = Skip::kNone;
     Decoded d = decode(noise, false, skip);
-    EXPECT_EQ(d.outcome, Outcome::Dropped);
+    EXPECT_EQ(d.outcome, Outcome::kDropped);
     EXPECT_EQ(d.used, 102);
-    EXPECT_EQ(skip, Skip::Csi);
+    EXPECT_EQ(skip, Skip::kCsi);
 }
 
 }  // namespace

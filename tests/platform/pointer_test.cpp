@@ -24,7 +24,7 @@ class PointerTest : public ::testing::Test {
 protected:
     void Reach(const std::string& keys) {
         h.keys(keys);
-        EXPECT_EQ(h.run([] { QuendarMain(); }).how, headless::Ended::KeysRanOut);
+        EXPECT_EQ(h.run([] { QuendarMain(); }).how, headless::Ended::kKeysRanOut);
     }
 
     void Expect(const std::vector<Click>& clicks) {

@@ -223,7 +223,7 @@ TEST(Reliability, EverySaveWithoutFaultsWritesItsFile) {
     for (const Target& t : Targets()) {
         SCOPED_TRACE(t.what);
         Outcome o = Session(t, nullptr);
-        EXPECT_EQ(o.ran.how, headless::Ended::Exited);
+        EXPECT_EQ(o.ran.how, headless::Ended::kExited);
         EXPECT_EQ(o.ran.status, 1);
         EXPECT_EQ(o.after, t.saved);
         if (!t.in_place) {
@@ -242,7 +242,7 @@ TEST(Reliability, AFailedSaveKeepsTheOldFileAndTheGameGoesOn) {
             if (!f.applies(t)) continue;
             SCOPED_TRACE(std::string(t.what) + ", " + f.what);
             Outcome o = Session(t, &f);
-            EXPECT_EQ(o.ran.how, headless::Ended::Exited) << "the session did not reach the farewell";
+            EXPECT_EQ(o.ran.how, headless::Ended::kExited) << "the session did not reach the farewell";
             EXPECT_EQ(o.ran.status, 1);
             if (f.saves && f.saves(t)) {
                 EXPECT_EQ(o.after, t.saved);
@@ -312,7 +312,7 @@ TEST(Reliability, EverySaveKeepsTheFilesModeLinkAndOtherNames) {
                 EXPECT_EQ(entries("shared"), std::set<std::string>{t.file})
                     << "a temporary was left beside the shared file";
             });
-            EXPECT_EQ(o.ran.how, headless::Ended::Exited);
+            EXPECT_EQ(o.ran.how, headless::Ended::kExited);
             EXPECT_EQ(o.after, t.saved);
             EXPECT_FALSE(o.told) << "a failure was reported for a save that worked";
             std::set<std::string> want = o.expected_files;
@@ -362,7 +362,7 @@ TEST(Reliability, APipeUnderAGameFileNameNeverHoldsTheGame) {
         alarm(20);  // a screen that waits on the pipe ends the test program here
         headless::RunResult ran = dir.run([] { QuendarMain(); });
         alarm(0);
-        EXPECT_EQ(ran.how, headless::Ended::Exited) << "the session did not reach the farewell";
+        EXPECT_EQ(ran.how, headless::Ended::kExited) << "the session did not reach the farewell";
         EXPECT_EQ(ran.status, 1);
         if (c.told != nullptr) {
             EXPECT_TRUE(w.saw(c.told)) << "the player was not told";

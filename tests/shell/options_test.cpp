@@ -22,7 +22,7 @@ struct Reading {
     std::vector<std::string> words;
     Action action;
     std::string problem = "";  // for an Error, which reads no further
-    Folder folder = Folder::Current;
+    Folder folder = Folder::kCurrent;
     std::string dir = "";
     bool silent = false;
     bool patterns = false;
@@ -30,36 +30,36 @@ struct Reading {
 
 TEST(CommandLine, WordsReadAsOptions) {
     const Reading table[] = {
-        {{}, Action::Play},
-        {{"-h"}, Action::Help},
-        {{"--help"}, Action::Help},
-        {{"-V"}, Action::Version},
-        {{"--version"}, Action::Version},
-        {{"-s", "-p"}, Action::Play, "", Folder::Current, "", true, true},
-        {{"-sp"}, Action::Play, "", Folder::Current, "", true, true},
-        {{"--silent", "--patterns"}, Action::Play, "", Folder::Current, "", true, true},
-        {{"-d", "games"}, Action::Play, "", Folder::Given, "games"},
-        {{"-dgames"}, Action::Play, "", Folder::Given, "games"},
-        {{"-sd", "games"}, Action::Play, "", Folder::Given, "games", true},
-        {{"--dir", "my games"}, Action::Play, "", Folder::Given, "my games"},
-        {{"--dir=games"}, Action::Play, "", Folder::Given, "games"},
-        {{"--dir", "-p"}, Action::Play, "", Folder::Given, "-p"},  // the folder is the next word, whatever it is
-        {{"-u"}, Action::Play, "", Folder::User},
-        {{"--user", "-p"}, Action::Play, "", Folder::User, "", false, true},
-        {{"--", "-h"}, Action::Error, "unexpected argument '-h'"},
+        {{}, Action::kPlay},
+        {{"-h"}, Action::kHelp},
+        {{"--help"}, Action::kHelp},
+        {{"-V"}, Action::kVersion},
+        {{"--version"}, Action::kVersion},
+        {{"-s", "-p"}, Action::kPlay, "", Folder::kCurrent, "", true, true},
+        {{"-sp"}, Action::kPlay, "", Folder::kCurrent, "", true, true},
+        {{"--silent", "--patterns"}, Action::kPlay, "", Folder::kCurrent, "", true, true},
+        {{"-d", "games"}, Action::kPlay, "", Folder::kGiven, "games"},
+        {{"-dgames"}, Action::kPlay, "", Folder::kGiven, "games"},
+        {{"-sd", "games"}, Action::kPlay, "", Folder::kGiven, "games", true},
+        {{"--dir", "my games"}, Action::kPlay, "", Folder::kGiven, "my games"},
+        {{"--dir=games"}, Action::kPlay, "", Folder::kGiven, "games"},
+        {{"--dir", "-p"}, Action::kPlay, "", Folder::kGiven, "-p"},  // the folder is the next word, whatever it is
+        {{"-u"}, Action::kPlay, "", Folder::kUser},
+        {{"--user", "-p"}, Action::kPlay, "", Folder::kUser, "", false, true},
+        {{"--", "-h"}, Action::kError, "unexpected argument '-h'"},
         // -h and -V answer where they stand; what follows them is not read.
-        {{"-h", "--bogus"}, Action::Help},
-        {{"-s", "-V", "extra"}, Action::Version, "", Folder::Current, "", true},
-        {{"--bogus", "-h"}, Action::Error, "unknown option '--bogus'"},
-        {{"-x"}, Action::Error, "unknown option '-x'"},
-        {{"-spq"}, Action::Error, "unknown option '-q'"},
-        {{"--help=me"}, Action::Error, "option '--help' takes no value"},
-        {{"--sil"}, Action::Error, "unknown option '--sil'"},
-        {{"play"}, Action::Error, "unexpected argument 'play'"},
-        {{"-"}, Action::Error, "unexpected argument '-'"},
-        {{"-d"}, Action::Error, "option '-d' needs a folder"},
-        {{"--dir"}, Action::Error, "option '--dir' needs a folder"},
-        {{"-d", "a", "-u"}, Action::Error, "--dir and --user both choose the game's folder"},
+        {{"-h", "--bogus"}, Action::kHelp},
+        {{"-s", "-V", "extra"}, Action::kVersion, "", Folder::kCurrent, "", true},
+        {{"--bogus", "-h"}, Action::kError, "unknown option '--bogus'"},
+        {{"-x"}, Action::kError, "unknown option '-x'"},
+        {{"-spq"}, Action::kError, "unknown option '-q'"},
+        {{"--help=me"}, Action::kError, "option '--help' takes no value"},
+        {{"--sil"}, Action::kError, "unknown option '--sil'"},
+        {{"play"}, Action::kError, "unexpected argument 'play'"},
+        {{"-"}, Action::kError, "unexpected argument '-'"},
+        {{"-d"}, Action::kError, "option '-d' needs a folder"},
+        {{"--dir"}, Action::kError, "option '--dir' needs a folder"},
+        {{"-d", "a", "-u"}, Action::kError, "--dir and --user both choose the game's folder"},
     };
     for (const Reading& row : table) {
         std::string line;
@@ -68,7 +68,7 @@ TEST(CommandLine, WordsReadAsOptions) {
         Options got = ParseOptions(row.words);
         EXPECT_EQ(got.action, row.action);
         EXPECT_EQ(got.problem, row.problem);
-        if (row.action == Action::Error) continue;
+        if (row.action == Action::kError) continue;
         EXPECT_EQ(got.folder, row.folder);
         EXPECT_EQ(got.dir, row.dir);
         EXPECT_EQ(got.silent, row.silent);

@@ -50,7 +50,7 @@ TEST(Menu, DropsEveryKeyButZeroToEightSilently) {
     Harness h;
     h.keys(std::string("9aZ\r\x1b \t-") + '\0' + ";" + '\0' + "H");
     auto r = h.run([] { Menu(); });
-    EXPECT_EQ(r.how, Ended::KeysRanOut);
+    EXPECT_EQ(r.how, Ended::kKeysRanOut);
     EXPECT_EQ(h.keys_left(), 0u);
     ExpectMenuScreen(h);
     EXPECT_EQ(h.cursor_col(), 24);
@@ -67,7 +67,7 @@ TEST(Menu, TakesZeroToEightAtOnceWithoutEcho) {
         h.keys("5");  // must stay unread
         int choice = -1;
         auto r = h.run([&] { choice = Menu(); });
-        EXPECT_EQ(r.how, Ended::Returned);
+        EXPECT_EQ(r.how, Ended::kReturned);
         EXPECT_EQ(choice, digit);
         EXPECT_EQ(h.keys_left(), 1u);
         EXPECT_EQ(h.row(24), "Please enter a choice: " + Blanks(57));
@@ -79,7 +79,7 @@ TEST(Menu, TakesZeroToEightAtOnceWithoutEcho) {
 TEST(Title, ShowsTheTitleAndCreditsThenWaitsForEnter) {
     Harness h;
     auto r = h.run([] { QuendarMain(); });
-    EXPECT_EQ(r.how, Ended::KeysRanOut);
+    EXPECT_EQ(r.how, Ended::kKeysRanOut);
     EXPECT_EQ(h.text(28, 9, 14), "DELUXE QUENDAR");
     EXPECT_EQ(h.ch(27, 9), ' ');
     for (int col = 28; col < 42; ++col) EXPECT_EQ(h.colour(col, 9), 12);
@@ -99,7 +99,7 @@ TEST(Title, EnterLeadsToTheMenuOnAClearedScreen) {
     Harness h;
     h.keys(" \r");
     auto r = h.run([] { QuendarMain(); });
-    EXPECT_EQ(r.how, Ended::KeysRanOut);
+    EXPECT_EQ(r.how, Ended::kKeysRanOut);
     ExpectMenuScreen(h);
     EXPECT_EQ(h.row(9), Blanks(80));
     EXPECT_EQ(h.tone_steps(), kCue1);  // the title's ENTER only; dropped keys make no sound
@@ -109,7 +109,7 @@ TEST(Farewell, ChoiceZeroPlaysCueTwoShowsTheFarewellAndWaits) {
     Harness h;
     h.keys("\r0");
     auto r = h.run([] { QuendarMain(); });
-    EXPECT_EQ(r.how, Ended::KeysRanOut);
+    EXPECT_EQ(r.how, Ended::kKeysRanOut);
     const std::string text = "Thank you for playing.  Have a pleasant existence.";
     EXPECT_EQ(h.row(12), Blanks(9) + text + Blanks(80 - 9 - static_cast<int>(text.size())));
     for (int col = 10; col < 10 + static_cast<int>(text.size()); ++col) EXPECT_EQ(h.colour(col, 12), 7);
@@ -126,7 +126,7 @@ TEST(Farewell, EnterEndsTheProcessWithStatusOneOnAClearedScreen) {
     Harness h;
     h.keys("\r0x\r");
     auto r = h.run([] { QuendarMain(); });
-    EXPECT_EQ(r.how, Ended::Exited);
+    EXPECT_EQ(r.how, Ended::kExited);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(h.keys_left(), 0u);
     EXPECT_EQ(Played(h), Join({kCue1, kCue2, kCue1}));
@@ -172,7 +172,7 @@ TEST(MainLoop, GameStateIsZeroAtEveryShowingOfTheMenu) {
     levels = 2;
     lives = 4;
     auto r = h.run([] { QuendarMain(); });
-    EXPECT_EQ(r.how, Ended::KeysRanOut);
+    EXPECT_EQ(r.how, Ended::kKeysRanOut);
     ASSERT_GE(at_menu.size(), 3u);
     for (const auto& state : at_menu) EXPECT_EQ(state, (GameState{0, 0, 0, 0}));
     EXPECT_NE(h.row(1).find("MAIN MENU"), std::string::npos);

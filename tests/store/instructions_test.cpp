@@ -38,7 +38,7 @@ Page ShowPage(const std::string& bytes, int page) {
     Harness h;
     support::write_file("rules.txt", bytes);
     h.keys(std::string(static_cast<std::size_t>(page - 1), '\r'));
-    Page shown{h.run(Instructions).how == Ended::KeysRanOut, {}};
+    Page shown{h.run(Instructions).how == Ended::kKeysRanOut, {}};
     if (shown.waiting) {
         EXPECT_TRUE(AtPrompt(h)) << "page " << page;
     }
@@ -50,13 +50,13 @@ int PagesOf(const std::string& bytes) {
     Harness h;
     support::write_file("rules.txt", bytes);
     h.keys(std::string(100, '\r'));
-    EXPECT_EQ(h.run(Instructions).how, Ended::Returned);
+    EXPECT_EQ(h.run(Instructions).how, Ended::kReturned);
     return 100 - static_cast<int>(h.keys_left());
 }
 
 TEST(Instructions, MissingFileShowsOnlyTheMessageAndThePrompt) {
     Harness h;
-    EXPECT_EQ(h.run(Instructions).how, Ended::KeysRanOut);
+    EXPECT_EQ(h.run(Instructions).how, Ended::kKeysRanOut);
     for (int row = 1; row <= 24; ++row) {
         if (row == 22) {
             EXPECT_EQ(h.row(22), Padded("The instructions file cannot be found.  Check installation."));
@@ -67,7 +67,7 @@ TEST(Instructions, MissingFileShowsOnlyTheMessageAndThePrompt) {
     EXPECT_TRUE(AtPrompt(h));
     Harness h2;
     h2.keys("\r");
-    EXPECT_EQ(h2.run(Instructions).how, Ended::Returned);
+    EXPECT_EQ(h2.run(Instructions).how, Ended::kReturned);
 }
 
 // Short lines, each with its CR LF: which line lands on which row of which page, and how many pages

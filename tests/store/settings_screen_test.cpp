@@ -74,7 +74,7 @@ private:
 TEST_F(SettingsScreen, FirstScreenShowsTheHeadingAndTheColourCountOnly) {
     Harness h;
     Set(kDefaults);
-    EXPECT_EQ(h.run(PutSettings).how, Ended::KeysRanOut);
+    EXPECT_EQ(h.run(PutSettings).how, Ended::kKeysRanOut);
     EXPECT_EQ(h.row(1), std::string("Press SPACE to change an option, press ENTER to accept.") + std::string(25, ' '));
     EXPECT_EQ(h.text(1, 3, 24), "Colours (difficulty): 1 ");
     EXPECT_EQ(h.colour(1, 3), 7);
@@ -86,7 +86,7 @@ TEST_F(SettingsScreen, EveryLabelAndValueAtItsPlaceOnTheWay) {
     Harness h;
     Set({10, 13, 15, 3, 4, 2, 12});
     h.keys(Enters(6));  // up to the levels between extra lives
-    EXPECT_EQ(h.run(PutSettings).how, Ended::KeysRanOut);
+    EXPECT_EQ(h.run(PutSettings).how, Ended::kKeysRanOut);
     EXPECT_EQ(h.text(1, 3, 24), "Colours (difficulty): 3 ");
     const int colours[] = {10, 13, 15};
     for (int i = 1; i <= 3; ++i) {
@@ -148,7 +148,7 @@ TEST_F(SettingsScreen, NumberCyclesAndTheirWrapValues) {
             if (cycle.row == 15) v.xlife = cycle.start;
             Set(v);
             h.keys(Enters(cycle.enters_before) + std::string(n, ' '));
-            ASSERT_EQ(h.run(PutSettings).how, Ended::KeysRanOut);
+            ASSERT_EQ(h.run(PutSettings).how, Ended::kKeysRanOut);
             int want = cycle.after[n - 1];
             std::int16_t got = cycle.row == 3    ? nocolours
                                : cycle.row == 11 ? firstlevel
@@ -175,7 +175,7 @@ TEST_F(SettingsScreen, OnColourAdvanceTables) {
         for (std::size_t n = 1; n <= tables[i - 1].size(); ++n) {
             Set({9, 12, 14, 3, 1, 8, 5});
             h.keys(Enters(i) + std::string(n, ' '));  // the count, the colours before i, n SPACEs
-            ASSERT_EQ(h.run(PutSettings).how, Ended::KeysRanOut);
+            ASSERT_EQ(h.run(PutSettings).how, Ended::kKeysRanOut);
             int want = tables[i - 1][n - 1];
             EXPECT_EQ(lightcolour[i], want) << "colour " << i << " after " << n;
             EXPECT_EQ(h.ch(17, 2 * i + 3), 219);
@@ -231,7 +231,7 @@ TEST_F(SettingsScreen, RaisingTheCountOffersTheNewColoursAtOnce) {
     Harness h;
     Set(kDefaults);
     h.keys("  \r\r\r");  // 1 -> 3, then accept colours 1 and 2
-    EXPECT_EQ(h.run(PutSettings).how, Ended::KeysRanOut);
+    EXPECT_EQ(h.run(PutSettings).how, Ended::kKeysRanOut);
     EXPECT_EQ(nocolours, 3);
     EXPECT_EQ(h.text(1, 5, 17), "\"ON\" colour #1: \xdb");
     EXPECT_EQ(h.text(1, 7, 17), "\"ON\" colour #2: \xdb");
@@ -281,7 +281,7 @@ TEST_F(SettingsScreen, SpaceSoundsCueZeroEnterCueOneOtherKeysNothing) {
     other.keys("\ra");
     other.key(0);
     other.key(72);
-    EXPECT_EQ(other.run(PutSettings).how, Ended::KeysRanOut);
+    EXPECT_EQ(other.run(PutSettings).how, Ended::kKeysRanOut);
     EXPECT_EQ(other.tone_log(), cue1);  // only the ENTER sounded
     EXPECT_EQ(nocolours, 1);
     EXPECT_EQ(lightcolour[1], 9);
@@ -320,7 +320,7 @@ TEST_F(SettingsScreen, ValueOutsideItsCycleStepsToTheRestartValue) {
         Harness h;
         Set(c.start);
         h.keys(c.keys);
-        EXPECT_EQ(h.run(PutSettings).how, Ended::KeysRanOut) << c.name;
+        EXPECT_EQ(h.run(PutSettings).how, Ended::kKeysRanOut) << c.name;
         EXPECT_EQ(*c.value, c.want) << c.name;
     }
 
@@ -343,7 +343,7 @@ TEST_F(SettingsScreen, EnterOnlyRewritesTheSameFile) {
         Set(v);
         int enters = 4 + v.count;
         h.keys(Enters(enters));
-        EXPECT_EQ(h.run(PutSettings).how, Ended::Returned);
+        EXPECT_EQ(h.run(PutSettings).how, Ended::kReturned);
         EXPECT_EQ(h.keys_left(), 0u);
         EXPECT_EQ(support::read_file("quendar.cfg"), FileOf(v));
         EXPECT_EQ(lightcolour[1], v.c1);
@@ -365,7 +365,7 @@ TEST_F(SettingsScreen, FileHoldsTheValuesLastShown) {
     // count 1 -> 2; colour 1: 9 -> 10 -> 11; colour 2: 12 -> 13; depth 1 -> 3; moves 8 -> 9;
     // lives 5 -> 6
     h.keys(" \r  \r \r  \r \r \r");
-    EXPECT_EQ(h.run(PutSettings).how, Ended::Returned);
+    EXPECT_EQ(h.run(PutSettings).how, Ended::kReturned);
     EXPECT_EQ(support::read_file("quendar.cfg"), FileOf({11, 13, 14, 2, 3, 9, 6}));
     EXPECT_EQ(h.text(23, 3, 2), "2 ");
     EXPECT_EQ(h.colour(17, 5), 11);
@@ -388,8 +388,8 @@ TEST_F(SettingsScreen, UnwritableFileKeepsTheNewValuesAndSaysSo) {
         support::write_file("quendar.cfg", FileOf(kDefaults));
         Set(kDefaults);
         set_fault(which);
-        h.keys(" " + Enters(6));                                        // two colours now, then everything accepted
-        EXPECT_EQ(h.run(PutSettings).how, Ended::KeysRanOut) << which;  // waiting in the ENTER prompt
+        h.keys(" " + Enters(6));                                         // two colours now, then everything accepted
+        EXPECT_EQ(h.run(PutSettings).how, Ended::kKeysRanOut) << which;  // waiting in the ENTER prompt
         EXPECT_NE(h.row(22).find("could not be saved"), std::string::npos) << h.row(22);
         EXPECT_EQ(h.text(49, 25, 11), "Press ENTER");
         EXPECT_EQ(nocolours, 2);
@@ -399,7 +399,7 @@ TEST_F(SettingsScreen, UnwritableFileKeepsTheNewValuesAndSaysSo) {
         Set(kDefaults);
         set_fault(which);
         h2.keys(" " + Enters(7));
-        EXPECT_EQ(h2.run(PutSettings).how, Ended::Returned) << which;
+        EXPECT_EQ(h2.run(PutSettings).how, Ended::kReturned) << which;
         EXPECT_EQ(h2.keys_left(), 0u);
         EXPECT_EQ(nocolours, 2);
         EXPECT_FALSE(support::file_exists("quendar.cfg"));

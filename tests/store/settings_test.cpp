@@ -164,7 +164,7 @@ TEST(Settings, TheLargestCountsGiveANormalGameItsFullBudget) {
         write_file("quendar.cfg", "9\r\n12\r\n14\r\n"s + c.colours + "\r\n32767\r\n32767\r\n32767\r\n");
         GetSettings();
         h.keys(".\r");  // quit at once; the top ten then waits for ENTER
-        ASSERT_EQ(h.run(PlayGame).how, headless::Ended::Returned);
+        ASSERT_EQ(h.run(PlayGame).how, headless::Ended::kReturned);
         EXPECT_EQ(h.text(50, 2, 22), "Remaining Moves: "s + c.budget + " ");
     }
 }

@@ -24,7 +24,7 @@ protected:
 
 TEST_F(TopTenScreen, DefaultTableOfOneColourOnAFirstRun) {
     h.keys("x\r");
-    ASSERT_EQ(h.run([] { TopTen(); }).how, headless::Ended::Returned);
+    ASSERT_EQ(h.run([] { TopTen(); }).how, headless::Ended::kReturned);
     EXPECT_EQ(h.keys_left(), 0u);
     EXPECT_EQ(read_file("highsco1.sav").size(), 179u);  // viewing created the missing file
 
@@ -75,7 +75,7 @@ TEST_F(TopTenScreen, ThreeColoursHeadInYellowAndShowTheirOwnTable) {
     nocolours = 3;
     write_file("highsco1.sav", "not this one\r\n");
     h.keys("\r");
-    ASSERT_EQ(h.run([] { TopTen(); }).how, headless::Ended::Returned);
+    ASSERT_EQ(h.run([] { TopTen(); }).how, headless::Ended::kReturned);
     EXPECT_EQ(h.text(60, 3, 15), " 3-COLOUR MODE ");
     EXPECT_EQ(h.attr(60, 2), 14);
     EXPECT_EQ(h.attr(65, 3), 14);
@@ -98,7 +98,7 @@ TEST_F(TopTenScreen, AStoredTableIsShownAsItStands) {
                                                  {"Last of all", -9, -32768}});
     write_file("highsco1.sav", file);
     h.keys("\r");
-    ASSERT_EQ(h.run([] { TopTen(); }).how, headless::Ended::Returned);
+    ASSERT_EQ(h.run([] { TopTen(); }).how, headless::Ended::kReturned);
     EXPECT_EQ(h.row(3).substr(0, 36), " Zed                      120  9999 ");
     EXPECT_EQ(h.text(21, 9, 30), "2   Nineteen characters      9");
     // A score of five digits or more runs past column 80 onto the next row, as the layout allows
@@ -111,7 +111,7 @@ TEST_F(TopTenScreen, AStoredTableIsShownAsItStands) {
 TEST_F(TopTenScreen, AColourCountOutOfRangeHeadsInLightGrey) {
     nocolours = 7;
     h.keys("\r");
-    ASSERT_EQ(h.run([] { TopTen(); }).how, headless::Ended::Returned);
+    ASSERT_EQ(h.run([] { TopTen(); }).how, headless::Ended::kReturned);
     EXPECT_EQ(h.text(60, 3, 15), " 7-COLOUR MODE ");
     EXPECT_EQ(h.attr(60, 2), 7);
 }

@@ -53,7 +53,7 @@ void Vt::reset() {
     bg_ = -1;
     top_ = 1;
     bottom_ = plat::kRows;
-    state_ = State::Ground;
+    state_ = State::kGround;
     params_.clear();
     utf8_left_ = 0;
 }
@@ -284,7 +284,7 @@ void Vt::feed(std::string_view bytes) {
     for (char byte : bytes) {
         unsigned char b = static_cast<unsigned char>(byte);
         switch (state_) {
-        case State::Ground:
+        case State::kGround:
             if (utf8_left_ > 0) {
                 if ((b & 0xC0) == 0x80) {
                     utf8_ = (utf8_ << 6) | (b & 0x3F);
@@ -295,7 +295,7 @@ void Vt::feed(std::string_view bytes) {
                 ++unknown_;
             }
             if (b == 0x1B) {
-                state_ = State::Escape;
+                state_ = State::kEscape;
             } else if (b == '\r') {
                 col_ = 1;
                 pending_wrap_ = false;
@@ -325,15 +325,15 @@ void Vt::feed(std::string_view bytes) {
                 ++unknown_;
             }
             break;
-        case State::Escape:
+        case State::kEscape:
             params_.clear();
-            state_ = State::Ground;
+            state_ = State::kGround;
             if (b == '[') {
-                state_ = State::Csi;
+                state_ = State::kCsi;
             } else if (b == ']') {
-                state_ = State::Osc;
+                state_ = State::kOsc;
             } else if (b == '(' || b == ')' || b == '*' || b == '+' || b == '#' || b == '%') {
-                state_ = State::EscapeSkip;
+                state_ = State::kEscapeSkip;
             } else if (b == '7') {
                 saved_col_ = col_;
                 saved_row_ = row_;
@@ -357,22 +357,22 @@ void Vt::feed(std::string_view bytes) {
                 ++unknown_;
             }
             break;
-        case State::EscapeSkip: state_ = State::Ground; break;
-        case State::Csi:
+        case State::kEscapeSkip: state_ = State::kGround; break;
+        case State::kCsi:
             if (b >= 0x40 && b <= 0x7E) {
                 csi(static_cast<char>(b));
-                state_ = State::Ground;
+                state_ = State::kGround;
             } else {
                 params_ += static_cast<char>(b);
             }
             break;
-        case State::Osc:
+        case State::kOsc:
             if (b == 0x07)
-                state_ = State::Ground;
+                state_ = State::kGround;
             else if (b == 0x1B)
-                state_ = State::OscEscape;
+                state_ = State::kOscEscape;
             break;
-        case State::OscEscape: state_ = b == '\\' ? State::Ground : State::Osc; break;
+        case State::kOscEscape: state_ = b == '\\' ? State::kGround : State::kOsc; break;
         }
     }
 }

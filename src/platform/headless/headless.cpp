@@ -55,9 +55,9 @@ RunResult Backend::run(const std::function<void()>& body) {
     try {
         body();
     } catch (const ProcessEnded& ended) {
-        result = {Ended::Exited, ended.status};
+        result = {Ended::kExited, ended.status};
     } catch (const KeysRanOut&) {
-        result = {Ended::KeysRanOut, 0};
+        result = {Ended::kKeysRanOut, 0};
     }
     plat::close_all_files();
     return result;

@@ -17,34 +17,34 @@ namespace plat::terminal {
 void Speaker::open() {
 #if defined(KIOCSOUND)
     if (ioctl(kOutput, KIOCSOUND, 0) == 0) {
-        kind_ = Kind::Console;
+        kind_ = Kind::kConsole;
         uses_console_speaker();
         return;
     }
 #endif
-    if (sound::open()) kind_ = Kind::Sound;
+    if (sound::open()) kind_ = Kind::kSound;
 }
 
 void Speaker::sound(int hz) {
     switch (kind_) {
-    case Kind::Console:
+    case Kind::kConsole:
 #if defined(KIOCSOUND)
         ioctl(kOutput, KIOCSOUND, hz > 0 ? std::clamp(1193180 / hz, 1, 65535) : 0);
 #endif
         break;
-    case Kind::Sound:
+    case Kind::kSound:
         if (hz > 0)
             sound::start(hz);
         else
             sound::stop();
         break;
-    case Kind::None: break;
+    case Kind::kNone: break;
     }
 }
 
 void Speaker::close() {
     sound(0);
-    if (kind_ == Kind::Sound) sound::close();
+    if (kind_ == Kind::kSound) sound::close();
 }
 
 }  // namespace plat::terminal

@@ -33,13 +33,13 @@ void InputPump::arrived(std::string_view bytes, Clock::time_point now) {
     input_.append(bytes);
     // A sequence being dropped whose end has not come while the input lay quiet for the wait is
     // over: what comes after it is keys again.
-    if (skip_ != keys::Skip::None && input_.empty() && waited_out(now)) {
-        skip_ = keys::Skip::None;
+    if (skip_ != keys::Skip::kNone && input_.empty() && waited_out(now)) {
+        skip_ = keys::Skip::kNone;
         pending_ = false;
     }
     while (!input_.empty()) {
         keys::Decoded d = keys::decode(input_, waited_out(now), skip_);
-        if (d.outcome == keys::Outcome::NeedMore) {
+        if (d.outcome == keys::Outcome::kNeedMore) {
             if (!pending_) {
                 pending_ = true;
                 pending_since_ = now;
@@ -47,12 +47,12 @@ void InputPump::arrived(std::string_view bytes, Clock::time_point now) {
             return;
         }
         for (int i = 0; i < d.count; ++i) keys_.push_back(d.codes[static_cast<std::size_t>(i)]);
-        if (d.outcome == keys::Outcome::Click && click_keys_)
+        if (d.outcome == keys::Outcome::kClick && click_keys_)
             for (int code : click_keys_(d.col, d.row)) keys_.push_back(code);
         input_.erase(0, static_cast<std::size_t>(d.used));
         pending_ = false;
     }
-    if (skip_ != keys::Skip::None && !pending_) {
+    if (skip_ != keys::Skip::kNone && !pending_) {
         pending_ = true;
         pending_since_ = now;
     }

@@ -71,15 +71,15 @@ constexpr Ss3Plain kSs3Keypad[] = {
 };
 // clang-format on
 
-Decoded key(int used, int code) { return {Outcome::Key, used, 1, {code, 0}}; }
-Decoded scan_key(int used, int scan) { return {Outcome::Key, used, 2, {0, scan}}; }
-Decoded dropped(std::size_t used) { return {Outcome::Dropped, static_cast<int>(used), 0, {}}; }
+Decoded key(int used, int code) { return {Outcome::kKey, used, 1, {code, 0}}; }
+Decoded scan_key(int used, int scan) { return {Outcome::kKey, used, 2, {0, scan}}; }
+Decoded dropped(std::size_t used) { return {Outcome::kDropped, static_cast<int>(used), 0, {}}; }
 Decoded need_more() { return {}; }
 // A mouse report: a click when it is a press of the first button with no modifier and no motion
 // (button code 0); any other report (release, other buttons, wheel, drag) gives nothing.
 Decoded mouse(std::size_t used, int button, int col, int row) {
     if (button != 0 || col < 1 || row < 1) return dropped(used);
-    Decoded d{Outcome::Click, static_cast<int>(used), 0, {}};
+    Decoded d{Outcome::kClick, static_cast<int>(used), 0, {}};
     d.col = col;
     d.row = row;
     return d;
@@ -184,7 +184,7 @@ Decoded csi(std::string_view bytes, std::size_t start, bool complete, Skip& skip
     bool rxvt_dollar = i < n && at(bytes, i) == '$' && number_alone && i < kLongestSequence;
     if (!rxvt_dollar) {
         while (i < n && (is_param(at(bytes, i)) || is_intermediate(at(bytes, i)))) ++i;
-        if (i == n) return unfinished(n, complete, Skip::Csi, skip);
+        if (i == n) return unfinished(n, complete, Skip::kCsi, skip);
         if (!is_final(at(bytes, i))) return dropped(i);  // broken off: keep the byte that broke it
     }
     std::size_t used = i + 1;
@@ -213,7 +213,7 @@ Decoded ss3(std::string_view bytes, std::size_t start, bool complete, Skip& skip
     std::size_t n = bytes.size();
     std::size_t i = start;
     while (i < n && is_param(at(bytes, i))) ++i;
-    if (i == n) return unfinished(n, complete, Skip::Ss3, skip);
+    if (i == n) return unfinished(n, complete, Skip::kSs3, skip);
     if (!is_final(at(bytes, i))) return dropped(i);
     std::size_t used = i + 1;
     std::vector<int> values;
@@ -254,7 +254,7 @@ Decoded escape(std::string_view bytes, bool complete, Skip& skip) {
     if (next == '[') return csi(bytes, 2, complete, skip);
     if (next == 'O') return ss3(bytes, 2, complete, skip);
     if (next == ']' || next == 'P' || next == '_' || next == '^' || next == 'X') {  // OSC DCS APC PM SOS
-        skip = Skip::String;
+        skip = Skip::kString;
         return dropped(2);
     }
     if (next == kEsc) return key(1, kEsc);  // Escape pressed twice: the first is a key of its own
@@ -265,7 +265,7 @@ Decoded escape(std::string_view bytes, bool complete, Skip& skip) {
         return dropped(1);
     }
     Decoded rest = utf8(bytes.substr(1), complete);
-    if (rest.outcome == Outcome::NeedMore) return rest;
+    if (rest.outcome == Outcome::kNeedMore) return rest;
     return dropped(static_cast<std::size_t>(rest.used) + 1);
 }
 
@@ -273,9 +273,9 @@ Decoded escape(std::string_view bytes, bool complete, Skip& skip) {
 Decoded fresh(std::string_view bytes, bool complete, Skip& skip) {
     unsigned char first = at(bytes, 0);
     if (first == kEsc) return escape(bytes, complete, skip);
-    if (is_c1(first)) return c1(bytes, first, 1, Skip::RawC1String, complete, skip);
+    if (is_c1(first)) return c1(bytes, first, 1, Skip::kRawC1String, complete, skip);
     if (first == 0xC2 && bytes.size() >= 2 && is_c1(at(bytes, 1)))
-        return c1(bytes, at(bytes, 1), 2, Skip::String, complete, skip);
+        return c1(bytes, at(bytes, 1), 2, Skip::kString, complete, skip);
     if (first >= 0x80) return utf8(bytes, complete);
     switch (first) {
     case '\r': return key(bytes.size() >= 2 && bytes[1] == '\n' ? 2 : 1, 13);
@@ -290,12 +290,12 @@ Decoded fresh(std::string_view bytes, bool complete, Skip& skip) {
 // The rest of a control sequence being dropped: its parameter (and for CSI intermediate) bytes, up to
 // and with its final byte. Any other byte breaks it off and is decoded as it is.
 Decoded inside_sequence(std::string_view bytes, bool complete, Skip& skip) {
-    bool csi_bytes = skip == Skip::Csi;
+    bool csi_bytes = skip == Skip::kCsi;
     std::size_t n = bytes.size();
     std::size_t i = 0;
     while (i < n && (is_param(at(bytes, i)) || (csi_bytes && is_intermediate(at(bytes, i))))) ++i;
     if (i == n) return dropped(n);
-    skip = Skip::None;
+    skip = Skip::kNone;
     if (is_final(at(bytes, i))) return dropped(i + 1);
     return i > 0 ? dropped(i) : fresh(bytes, complete, skip);
 }
@@ -309,30 +309,30 @@ Decoded inside_string(std::string_view bytes, bool complete, Skip& skip) {
     for (std::size_t i = 0; i < n; ++i) {
         unsigned char b = at(bytes, i);
         if (b == 7) {
-            skip = Skip::None;
+            skip = Skip::kNone;
             return dropped(i + 1);
         }
         if (b == kEsc) {
             if (i > 0) return dropped(i);
             if (n == 1 && !complete) return need_more();
-            skip = Skip::None;
+            skip = Skip::kNone;
             if (n >= 2 && at(bytes, 1) == '\\') return dropped(2);
             return fresh(bytes, complete, skip);
         }
-        if (skip == Skip::RawC1String && b == 0x9C) {
-            skip = Skip::None;
+        if (skip == Skip::kRawC1String && b == 0x9C) {
+            skip = Skip::kNone;
             return dropped(i + 1);
         }
         // In a string begun in UTF-8, ST is C2 9C; a raw 9C there is part of some other character.
-        if (skip == Skip::String && b == 0xC2) {
+        if (skip == Skip::kString && b == 0xC2) {
             if (i + 1 == n) {
                 if (i > 0) return dropped(i);
                 if (!complete) return need_more();
-                skip = Skip::None;
+                skip = Skip::kNone;
                 return dropped(1);
             }
             if (at(bytes, i + 1) == 0x9C) {
-                skip = Skip::None;
+                skip = Skip::kNone;
                 return dropped(i + 2);
             }
         }
@@ -345,15 +345,15 @@ Decoded inside_string(std::string_view bytes, bool complete, Skip& skip) {
 Decoded decode(std::string_view bytes, bool complete, Skip& skip) {
     if (bytes.empty()) return need_more();
     Decoded d;
-    if (skip == Skip::Csi || skip == Skip::Ss3) {
+    if (skip == Skip::kCsi || skip == Skip::kSs3) {
         d = inside_sequence(bytes, complete, skip);
-    } else if (skip == Skip::String || skip == Skip::RawC1String) {
+    } else if (skip == Skip::kString || skip == Skip::kRawC1String) {
         d = inside_string(bytes, complete, skip);
     } else {
         d = fresh(bytes, complete, skip);
     }
     // Nothing more is coming: whatever was left open is over.
-    if (complete && static_cast<std::size_t>(d.used) == bytes.size()) skip = Skip::None;
+    if (complete && static_cast<std::size_t>(d.used) == bytes.size()) skip = Skip::kNone;
     return d;
 }
 

@@ -100,7 +100,7 @@ private:
         int n;
         while ((n = quendar_js_take(buffer, sizeof buffer)) > 0) {
             std::string_view bytes(buffer, static_cast<std::size_t>(n));
-            keys::Skip skip = keys::Skip::None;
+            keys::Skip skip = keys::Skip::kNone;
             while (!bytes.empty()) {
                 keys::Decoded d = keys::decode(bytes, true, skip);
                 if (d.used <= 0) break;

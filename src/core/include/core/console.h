@@ -7,9 +7,14 @@ inline constexpr int kBackspace = 8;
 inline constexpr int kLineFeed = 10;  // Ctrl-J or Ctrl-ENTER: taken by no field, echoed by no prompt
 inline constexpr int kEnter = 13;
 
-void Pause();             // ENTER prompt at (49, 25); waits for ENTER, then cue 1
-void Tune(int whichone);  // cue 0, 1 or 2; any other value does nothing
-void Hold();              // 1500 ms of silence, then cue 0
+// The speaker's three cues, by what they answer.
+inline constexpr int kCueClick = 0;   // a move applied, a setting stepped, the end of a hold
+inline constexpr int kCueAccept = 1;  // ENTER taken, a menu choice, a setting accepted, a board solved
+inline constexpr int kCueLoss = 2;    // a life lost, and the game left from the menu
+
+void Pause();             // ENTER prompt at (49, 25); waits for ENTER, then kCueAccept
+void Tune(int whichone);  // one of the cues above; any other value does nothing
+void Hold();              // 1500 ms of silence, then kCueClick
 void HideCursor();
 void ShowCursor();
 char Lcase(char lookletter);       // 'A'-'Z' to 'a'-'z'; every other code unchanged

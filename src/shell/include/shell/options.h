@@ -6,15 +6,15 @@
 #include <vector>
 
 struct Options {
-    enum class Action { Play, Help, Version, Error };
-    enum class Folder { Current, Given, User };
+    enum class Action { kPlay, kHelp, kVersion, kError };
+    enum class Folder { kCurrent, kGiven, kUser };
 
-    Action action = Action::Play;
-    Folder folder = Folder::Current;  // where the game's files are kept and looked for
-    std::string dir;                  // Given: the folder named by -d, as typed
-    bool silent = false;              // -s: no sound device opened, no tone sounded
-    bool patterns = false;            // -p: every light state drawn with glyphs of its own
-    std::string problem;              // Error: what is wrong, one line without the program's name
+    Action action = Action::kPlay;
+    Folder folder = Folder::kCurrent;  // where the game's files are kept and looked for
+    std::string dir;                   // Given: the folder named by -d, as typed
+    bool silent = false;               // -s: no sound device opened, no tone sounded
+    bool patterns = false;             // -p: every light state drawn with glyphs of its own
+    std::string problem;               // Error: what is wrong, one line without the program's name
 };
 
 // The words after the program's name, read left to right; -h and -V end the reading where they

@@ -70,7 +70,7 @@ private:
     int scrolls_ = 0;
 
     // Parser state.
-    enum class State { Ground, Escape, EscapeSkip, Csi, Osc, OscEscape } state_ = State::Ground;
+    enum class State { kGround, kEscape, kEscapeSkip, kCsi, kOsc, kOscEscape } state_ = State::kGround;
     std::string params_;
     char32_t utf8_ = 0;
     int utf8_left_ = 0;

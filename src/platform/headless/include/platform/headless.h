@@ -30,15 +30,15 @@ struct ToneStep {
     friend bool operator==(const ToneStep&, const ToneStep&) = default;
 };
 
-enum class Ended { Returned, Exited, KeysRanOut };
+enum class Ended { kReturned, kExited, kKeysRanOut };
 
 struct RunResult {
-    Ended how = Ended::Returned;
-    int status = 0;  // the exit status when how is Exited
+    Ended how = Ended::kReturned;
+    int status = 0;  // the exit status when how is kExited
 };
 
 // What a key source answers when it has no key to give (any negative value will do): the run ends
-// as KeysRanOut.
+// as kKeysRanOut.
 inline constexpr int kNoKey = -1;
 
 class Backend : public plat::Backend {

@@ -13,8 +13,8 @@ public:
     void close();        // silence, and the sound output released
 
 private:
-    enum class Kind { None, Console, Sound };
-    Kind kind_ = Kind::None;
+    enum class Kind { kNone, kConsole, kSound };
+    Kind kind_ = Kind::kNone;
 };
 
 }  // namespace plat::terminal

@@ -45,10 +45,10 @@ private:
     bool waited_out(Clock::time_point now) const;  // quiet for the whole Escape wait
 
     ClickKeys click_keys_;
-    std::deque<int> keys_;                // decoded keys not yet taken by the game
-    std::string input_;                   // bytes read and not yet decoded (an unfinished sequence)
-    bool pending_ = false;                // input_ begins a sequence that waits for more, or one is being dropped
-    keys::Skip skip_ = keys::Skip::None;  // the kind of sequence being dropped whose end has not come
+    std::deque<int> keys_;                 // decoded keys not yet taken by the game
+    std::string input_;                    // bytes read and not yet decoded (an unfinished sequence)
+    bool pending_ = false;                 // input_ begins a sequence that waits for more, or one is being dropped
+    keys::Skip skip_ = keys::Skip::kNone;  // the kind of sequence being dropped whose end has not come
     Clock::time_point pending_since_{};
 };
 
