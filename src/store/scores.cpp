@@ -123,20 +123,20 @@ bool PutHighScores() {
     return saved;
 }
 
-int TopTenPlace(std::int16_t score) {
+int TopTenPlace(std::int16_t newscore) {
     for (int i = 0; i < 10; ++i)
-        if (highscores[i] < score) return i;
+        if (highscores[i] < newscore) return i;
     return -1;
 }
 
-void InsertHighScore(int place, std::int16_t score, std::int16_t level, const char* name) {
+void InsertHighScore(int place, std::int16_t newscore, std::int16_t level, const char* name) {
     if (place < 0 || place > 9) return;
     for (int i = 9; i > place; --i) {
         highscores[i] = highscores[i - 1];
         highlevels[i] = highlevels[i - 1];
         std::memcpy(champs[i], champs[i - 1], sizeof champs[i]);
     }
-    highscores[place] = score;
+    highscores[place] = newscore;
     highlevels[place] = level;
     std::snprintf(champs[place], sizeof champs[place], "%.19s\n", name);
 }

@@ -11,7 +11,7 @@ bool InitHighScores();  // writes the default table of nocolours; false when it 
 void GetHighScores();   // loads the table of nocolours (defaults in memory when no file can be had)
 bool PutHighScores();   // saves the table of nocolours; false when it could not be saved
 // The place (0 to 9) a score takes in the table: the first entry with a lower score; -1 for none.
-int TopTenPlace(std::int16_t score);
+int TopTenPlace(std::int16_t newscore);
 // Puts the entry at place; the entries from there on move down one, the tenth drops out. The name is
 // kept with its line end, cut to 19 characters.
-void InsertHighScore(int place, std::int16_t score, std::int16_t level, const char* name);
+void InsertHighScore(int place, std::int16_t newscore, std::int16_t level, const char* name);
