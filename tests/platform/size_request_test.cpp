@@ -1,7 +1,8 @@
 // The terminal's request for a larger window, reached without a terminal: the wording chosen for each
-// window, the bytes that show it in place of the screen, and the ask to grow.
+// window, the bytes that show it in place of the screen, the ask to grow and start-up's wait for it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,54 @@ TEST(SizeRequest, TheAskToGrowNeverShrinks) {
     EXPECT_EQ(plat::terminal::grow_bytes({40, 10}), "\x1b[8;25;80t");
     EXPECT_EQ(plat::terminal::grow_bytes({120, 20}), "\x1b[8;25;120t");
     EXPECT_EQ(plat::terminal::grow_bytes({60, 50}), "\x1b[8;50;80t");
+}
+
+// The wait after the ask to grow, on a clock of its own: each pump takes the time it is given, or
+// less when input comes every `input_every` ms; the window grows once `grows_at` ms have passed.
+struct GrowWait {
+    plat::terminal::Clock::time_point clock{};
+    WindowSize window{80, 24};
+    long grows_at = -1;        // never
+    long input_every = 0;      // no input
+    std::vector<long> pumped;  // the limit of each pump
+    long elapsed() const {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(clock.time_since_epoch()).count();
+    }
+    void run() {
+        plat::terminal::wait_to_grow(
+            window, [this] { return clock; },
+            [this](long ms) {
+                pumped.push_back(ms);
+                long step = input_every > 0 && input_every < ms ? input_every : ms;
+                clock += std::chrono::milliseconds(step);
+                if (grows_at >= 0 && elapsed() >= grows_at) window = {80, 25};
+            });
+    }
+};
+
+TEST(SizeRequest, TheWaitToGrowGivesUpAfterItsTime) {
+    GrowWait quiet;
+    quiet.run();
+    EXPECT_EQ(quiet.pumped, std::vector<long>{plat::terminal::kGrowWaitMs});
+    // Keys typed meanwhile neither end the wait nor lengthen it: each pump is given what is left.
+    GrowWait typing;
+    typing.input_every = 100;
+    typing.run();
+    EXPECT_EQ(typing.pumped, (std::vector<long>{300, 200, 100}));
+    EXPECT_EQ(typing.elapsed(), 300);
+}
+
+TEST(SizeRequest, TheWaitToGrowEndsOnceTheWindowIsLargeEnough) {
+    GrowWait growing;
+    growing.input_every = 40;
+    growing.grows_at = 120;
+    growing.run();
+    EXPECT_EQ(growing.elapsed(), 120);
+    EXPECT_EQ(growing.pumped, (std::vector<long>{300, 260, 220}));
+    GrowWait large;
+    large.window = {80, 25};
+    large.run();
+    EXPECT_TRUE(large.pumped.empty());
 }
 
 }  // namespace

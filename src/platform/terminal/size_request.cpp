@@ -1,5 +1,5 @@
 // The size request's wordings, longest first, down to the two numbers alone; the last is cut to fit
-// a window smaller still.
+// a window smaller still. The ask to grow, and start-up's short wait for it.
 #include "platform/size_request.h"
 
 #include <sys/ioctl.h>
@@ -51,6 +51,16 @@ std::string size_request_bytes(WindowSize window) {
     std::vector<std::string> lines = size_request(window);
     for (std::size_t i = 0; i < lines.size(); ++i) out += "\x1b[" + std::to_string(i + 1) + "H" + lines[i];
     return out;
+}
+
+void wait_to_grow(const WindowSize& window, const std::function<Clock::time_point()>& now,
+                  const std::function<void(long ms)>& pump) {
+    auto deadline = now() + std::chrono::milliseconds(kGrowWaitMs);
+    while (!window.large_enough()) {
+        long left = ms_between(now(), deadline);
+        if (left <= 0) break;
+        pump(left);
+    }
 }
 
 std::string grow_bytes(WindowSize window) {

@@ -29,9 +29,6 @@ namespace plat::terminal {
 
 namespace {
 
-// How long start-up waits for the terminal to grow after asking it to.
-constexpr int kGrowWaitMs = 300;
-
 class TerminalBackend;
 [[noreturn]] void finish(TerminalBackend& self, int status);
 
@@ -151,12 +148,7 @@ private:
     // Asks the terminal to grow and gives it a moment to do so; keys typed meanwhile are kept.
     void grow() {
         sink_.send(grow_bytes(window_));
-        auto deadline = Clock::now() + std::chrono::milliseconds(kGrowWaitMs);
-        while (!window_.large_enough()) {
-            long left = ms_between(Clock::now(), deadline);
-            if (left <= 0) break;
-            pump(left);
-        }
+        wait_to_grow(window_, Clock::now, [this](long ms) { pump(ms); });
     }
 
     // Brings the terminal up to date: the game's screen, or the request for a larger window.

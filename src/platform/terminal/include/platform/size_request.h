@@ -2,8 +2,11 @@
 // request for a larger window, worded to fit whatever room there is, and the ask to grow.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/input_pump.h"
 
 namespace plat::terminal {
 
@@ -24,5 +27,14 @@ std::string size_request_bytes(WindowSize window);
 
 // xterm's window-size sequence asking for room for the screen, never shrinking either side.
 std::string grow_bytes(WindowSize window);
+
+// How long start-up waits for the window to grow after asking it to.
+inline constexpr int kGrowWaitMs = 300;
+
+// Start-up's wait after grow_bytes(): pump(ms) waits up to ms for input or a signal and may find the
+// window measured anew. Ends once window is large enough or kGrowWaitMs have passed by now(); the keys
+// typed meanwhile stay with the pump.
+void wait_to_grow(const WindowSize& window, const std::function<Clock::time_point()>& now,
+                  const std::function<void(long ms)>& pump);
 
 }  // namespace plat::terminal
