@@ -214,6 +214,8 @@ TEST_F(PartsTest, SettingsScreenHasNoTargets) {
     EXPECT_TRUE(parts.fields.empty());
 }
 
+bool AnyKey(int) { return true; }
+
 // Once the line is taken, its cells are what the row was before: here the message, now with the
 // typed text in it.
 TEST(PartsEntry, AnEndedEntryTakesBackTheTagBeforeIt) {
@@ -223,7 +225,7 @@ TEST(PartsEntry, AnEndedEntryTakesBackTheTagBeforeIt) {
                    char name[9];
                    Statement(23);
                    plat::std_printf("Name: ");
-                   EditLine(9, [](int) { return true; }, name);
+                   EditLine(9, AnyKey, name);
                }).how,
               headless::Ended::Returned);
     plat::Parts parts = plat::read_parts(h.screen());
@@ -237,7 +239,10 @@ TEST(PartsJson, EveryKindOfPartWithItsTextAndKeysEscaped) {
     plat::Screen screen;
     screen.move_cursor(2, 1);
     screen.set_tag(plat::light_tag('A', 2));
-    screen.console_write("\xdb" "A" "\xdb");
+    screen.console_write(
+        "\xdb"
+        "A"
+        "\xdb");
     screen.move_cursor(1, 2);
     screen.set_tag(plat::field_tag(plat::FieldName::kLives));
     screen.console_write(" \xea \"x\\ ");
