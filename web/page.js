@@ -95,7 +95,9 @@
   }
 
   // A new screen from the game: only the cells that changed, and the cursor's old and new cells.
-  function present(fresh, clicks, col, row, visible) {
+  let parts = null;  // the screen's parts as the game's JSON (web_backend.cpp), when it last sent them
+  function present(fresh, clicks, col, row, visible, freshParts) {
+    if (freshParts !== null) parts = freshParts;
     clickKeys.set(clicks);
     const oldX = cursor.x - 1;
     const oldY = cursor.y - 1;
@@ -129,6 +131,7 @@
     }
     cursor.visible = false;
     clickKeys.fill(-1);
+    parts = null;
     drawAll();
     firstScreen();
   }
@@ -336,6 +339,7 @@
       return { x: box.left + (x - 1) * width, y: box.top + (y - 1) * height, width, height };
     },
     exited() { return exitStatus; },
+    parts() { return parts === null ? null : JSON.parse(parts); },
   };
 
   // ---- Storage and the one tab that runs the game ----

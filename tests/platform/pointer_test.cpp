@@ -96,10 +96,33 @@ TEST_F(PointerTest, BoardScreenEveryLightIsItsLabel) {
             clicks.push_back({col + 1, row + 1, {}});  // the blank row under it
         }
     }
-    clicks.push_back({24, 7, {}});  // inside the frame, left of A
-    clicks.push_back({23, 7, {}});  // the frame
-    clicks.push_back({10, 3, {}});  // "----press '.' when done----"
+    clicks.push_back({24, 7, {}});     // inside the frame, left of A
+    clicks.push_back({23, 7, {}});     // the frame
+    clicks.push_back({10, 3, {'.'}});  // "----press '.' when done----", from its first column to its last
+    clicks.push_back({1, 3, {'.'}});
+    clicks.push_back({27, 3, {'.'}});
+    clicks.push_back({28, 3, {}});
     Expect(clicks);
+}
+
+TEST_F(PointerTest, BoardScreensLeaveLineIsTheDot) {
+    Reach("\r1");  // the normal game
+    Expect({{1, 3, {'.'}}, {25, 3, {'.'}}, {26, 3, {}}, {1, 1, {}}, {10, 2, {}}});
+}
+
+TEST_F(PointerTest, SettingsScreenEachHalfOfItsPromptIsTheKeyItNames) {
+    Reach("\r8");
+    Expect({
+        {1, 1, {' '}},  // "Press SPACE to change an option"
+        {7, 1, {' '}},
+        {31, 1, {' '}},
+        {32, 1, {}},  // ", "
+        {33, 1, {}},
+        {34, 1, {13}},  // "press ENTER to accept."
+        {55, 1, {13}},
+        {56, 1, {}},
+        {1, 3, {}},  // "Colours (difficulty): "
+    });
 }
 
 TEST_F(PointerTest, BoardScreenLightsKeepTheirMeaningOnceLit) {
@@ -122,9 +145,9 @@ TEST_F(PointerTest, YesNoQuestionOnlyItsTwoLetters) {
     });
 }
 
-// Screens built by hand: a target's words out of their place, or a grid without its frame, mean
-// nothing.
-TEST(PointerScreen, LookAlikesOutOfPlaceMeanNothing) {
+// Screens built by hand: text that reads like a target means nothing, wherever it stands and
+// whatever else the screen shows; only cells drawn as a target are one, until drawn over.
+TEST(PointerScreen, LookAlikesMeanNothingOnlyTaggedCellsDo) {
     plat::Screen screen;
     screen.move_cursor(1, 4);
     screen.console_write("1 - a line that reads like a choice, with no menu heading");
@@ -138,7 +161,25 @@ TEST(PointerScreen, LookAlikesOutOfPlaceMeanNothing) {
 
     screen.move_cursor(35, 1);
     screen.console_write("MAIN MENU");
+    screen.move_cursor(1, 25);
+    screen.console_write("Press ENTER to continue . . . (y/n)");
+    EXPECT_EQ(plat::pointer::keys_at(screen, 1, 4), Keys{});
+    EXPECT_EQ(plat::pointer::keys_at(screen, 5, 25), Keys{});
+    EXPECT_EQ(plat::pointer::keys_at(screen, 32, 25), Keys{});
+
+    screen.move_cursor(1, 4);
+    screen.set_tag(plat::choice_tag('1'));
+    screen.console_write("1 - a choice");
+    screen.set_tag({});
     EXPECT_EQ(plat::pointer::keys_at(screen, 1, 4), Keys{'1'});
+    EXPECT_EQ(plat::pointer::keys_at(screen, 12, 4), Keys{'1'});
+    EXPECT_EQ(plat::pointer::keys_at(screen, 13, 4), Keys{});
+    screen.move_cursor(5, 4);
+    screen.stdout_write("plain");  // drawn over, through either channel: no longer the choice
+    EXPECT_EQ(plat::pointer::keys_at(screen, 5, 4), Keys{});
+    EXPECT_EQ(plat::pointer::keys_at(screen, 4, 4), Keys{'1'});
+    screen.clear();
+    EXPECT_EQ(plat::pointer::keys_at(screen, 1, 4), Keys{});
 }
 
 }  // namespace
