@@ -15,11 +15,34 @@
 #include "store/settings_screen.h"
 #include "store/topten.h"
 
-void QuendarMain() {
+namespace {
+
+// The first board, played with the state every screen of the menu starts from, as choice 5.
+void PlayFirst(const FirstBoard& first) {
+    score = 0;
+    wildcat = 0;
+    levels = 0;
+    lives = 0;
+    mode = 5;
+    switch (first.kind) {
+    case FirstBoard::Kind::File: PlayBoardFile(first.file.c_str(), first.shown.c_str()); break;
+    case FirstBoard::Kind::Puzzle: PlayPuzzle(first.puzzle); break;
+    case FirstBoard::Kind::Daily: PlayDaily(); break;
+    case FirstBoard::Kind::Title: break;
+    }
+}
+
+}  // namespace
+
+void QuendarMain(const FirstBoard& first) {
     GetSettings();
-    DisplayIntro();
-    Pause();
-    plat::clear_screen();
+    if (first.kind == FirstBoard::Kind::Title) {
+        DisplayIntro();
+        Pause();
+        plat::clear_screen();
+    } else {
+        PlayFirst(first);
+    }
     do {
         // Every screen starts from zero game state, whatever the one before it left behind.
         score = 0;

@@ -28,6 +28,8 @@ struct BoardHeader {
     int colours;            // 1 to 3
     std::string presslist;  // the press list's cell codes
     bool crlf;              // the title line ends in CR LF, as the designer writes it
+    bool readonly;          // the file is open for reading alone: a record is not written (set by
+                            // the player of the file, never by the check)
 };
 
 // The two fields behind the end mark, as read, and where each begins.
@@ -55,6 +57,28 @@ bool BoardTitleKey(int key);
 // back in place; null in reading when it does not exist or cannot be written.
 void OpenBoardForPlay(const char* filename);
 
+// As OpenBoardForPlay, and when the file cannot be written, opened for reading alone: the board still
+// plays, and a record on it is not saved. True when it is open for updating.
+bool OpenBoardForPlayOrReading(const char* filename);
+
+// Opens, checks and closes a board file (a name or any path): its header, or null with what keeps it
+// from being one ("it does not exist or cannot be read." or the check's finding).
+const char* ReadBoardHeader(const char* filename, BoardHeader* header);
+
+// The same puzzle: title, version digit, colour digit and press list.
+bool SamePuzzle(const BoardHeader& a, const BoardHeader& b);
+
+// The name (without ".brd") of a board kept for a puzzle that came from elsewhere: the file-name
+// characters of its title (A-Z, a-z, 0-9, "!"), the first 8 of them, or "board" when it has none.
+std::string BoardNameOfTitle(const char* title);
+
+// Keeps a puzzle that came from elsewhere (a code, the day's board) as a board file of the game's
+// folder named after preferred (1 to 8 file-name characters): that file when it holds the same
+// puzzle, with whatever record it has, or else a new file, never over a file of another board: when
+// the name is taken, the first of preferred with 2, 3, ... in place of its last characters that is
+// free or holds the puzzle. The file's name, or "" when none could be written (saved says why).
+std::string KeepBoard(const BoardHeader& puzzle, const std::string& preferred, BoardSave* saved);
+
 // Writes a new board of the presses given as cell codes, replacing any file of that name; the old
 // file stays whole unless every byte of the new one reached the disk.
 BoardSave WriteBoardFile(const char* filename, const char* title, int version, int colours, const std::string& presses);
@@ -74,6 +98,7 @@ void ReadBoardRecord(BoardRecord* record);
 
 // Writes a new best score and champion into the fields of the file in reading (named filename), and
 // closes it: in place when the file has the designer's layout, else by writing it anew in that
-// layout. True when every byte reached the disk.
+// layout. True when every byte reached the disk; false, with nothing written, when header says the
+// file is open for reading alone.
 bool WriteBoardRecord(const char* filename, const BoardHeader& header, const BoardRecord& record, std::int16_t moves,
                       const char* champion);

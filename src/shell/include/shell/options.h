@@ -6,14 +6,17 @@
 #include <vector>
 
 struct Options {
-    enum class Action { Play, Help, Version, Error };
+    enum class Action { Play, Help, Version, Code, Error };
     enum class Folder { Current, Given, User };
+    enum class First { Title, File, Board, Daily };  // what the game opens with
 
     Action action = Action::Play;
     Folder folder = Folder::Current;  // where the game's files are kept and looked for
     std::string dir;                  // Given: the folder named by -d, as typed
     bool silent = false;              // -s: no sound device opened, no tone sounded
     bool patterns = false;            // -p: every light state drawn with glyphs of its own
+    First first = First::Title;       // a FILE.brd, --board CODE or --daily: a board past the title
+    std::string board;                // File and Code: the board file as typed; Board: the code
     std::string problem;              // Error: what is wrong, one line without the program's name
 };
 
