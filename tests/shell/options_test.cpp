@@ -139,7 +139,7 @@ TEST(CommandLine, UsageAndManualPageSayTheSame) {
             entries.back().second += " " + Squeezed(line);
         }
     }
-    ASSERT_EQ(entries.size(), 6u);
+    ASSERT_EQ(entries.size(), 9u);
     std::istringstream paragraphs(options);
     std::vector<std::string> items;  // the manual page's option entries, each as one line of text
     for (std::string item; std::getline(paragraphs, item);)
