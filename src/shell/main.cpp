@@ -1,9 +1,9 @@
 // The program's entry: read the command line, make sure there is a terminal to play on, enter the
 // game's folder, set the terminal up, then run the game. Help, the version, a board's code and a
-// faulty command line are answered without a terminal and end there; nothing is drawn and no file is
-// read or written before the terminal is known to be there (a folder given with -d is only entered,
-// the file of --code only read). A board file or code to start with is checked before anything is
-// drawn, and refused as a faulty command line is. Today's result line, once the day's board is
+// faulty command line are answered without a terminal and end there, as is a board file or code to
+// start with that cannot be played; nothing is drawn and no file is written before the terminal is
+// known to be there (a folder given with -d is only entered, the board file of --code or to start
+// with only read). Today's result line, once the day's board is
 // solved, goes to standard output after the terminal is given back.
 #include <cstdio>
 #include <cstdlib>
@@ -92,17 +92,17 @@ int main(int argc, char** argv) {
         std::string why = plat::enter_folder(options.dir.c_str(), false);
         if (!why.empty()) return Refuse("cannot use the folder '" + options.dir + "': " + why);
     }
+    if (first.kind == FirstBoard::Kind::File) {
+        BoardHeader header{};
+        if (const char* fault = ReadBoardHeader(first.file.c_str(), &header))
+            return CannotPlay("'" + options.board + "' cannot be played: " + fault);
+    }
     if (!plat::terminal::usable()) return CannotPlay(plat::terminal::kNeedsTerminal);
     if (options.folder == Options::Folder::User) {
         std::string folder = plat::user_folder();
         if (folder.empty()) return CannotPlay("--user: there is no home folder to keep the game's files in");
         std::string why = plat::enter_folder(folder.c_str(), true);
         if (!why.empty()) return CannotPlay("cannot use the folder '" + folder + "': " + why);
-    }
-    if (first.kind == FirstBoard::Kind::File) {
-        BoardHeader header{};
-        if (const char* fault = ReadBoardHeader(first.file.c_str(), &header))
-            return CannotPlay("'" + options.board + "' cannot be played: " + fault);
     }
     plat::set_silent(options.silent);
     patterns = options.patterns ? 1 : 0;

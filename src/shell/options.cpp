@@ -40,9 +40,9 @@ struct Option {
 constexpr char kLongOnly = '\0';
 
 constexpr Option kOptions[] = {
-    {'d', "dir", Kind::Dir},           {'u', "user", Kind::User},          {'s', "silent", Kind::Silent},
-    {'p', "patterns", Kind::Patterns}, {kLongOnly, "board", Kind::Board},  {kLongOnly, "daily", Kind::Daily},
-    {kLongOnly, "code", Kind::Code},   {'h', "help", Kind::Help},          {'V', "version", Kind::Version},
+    {'d', "dir", Kind::Dir},           {'u', "user", Kind::User},         {'s', "silent", Kind::Silent},
+    {'p', "patterns", Kind::Patterns}, {kLongOnly, "board", Kind::Board}, {kLongOnly, "daily", Kind::Daily},
+    {kLongOnly, "code", Kind::Code},   {'h', "help", Kind::Help},         {'V', "version", Kind::Version},
 };
 
 // The options that take a value: the next word, or what follows '='.
@@ -84,9 +84,7 @@ public:
 
 private:
     // -h, -V and the first fault end the reading; --code reads on, for the faults after it.
-    bool done() const {
-        return options_.action != Options::Action::Play && options_.action != Options::Action::Code;
-    }
+    bool done() const { return options_.action != Options::Action::Play && options_.action != Options::Action::Code; }
 
     void fail(std::string problem) {
         options_.action = Options::Action::Error;
@@ -151,7 +149,9 @@ private:
             take_value(kind, words_[next_++]);
         else
             fail("option '" + shown + "' needs " +
-                 (kind == Kind::Dir ? "a folder" : kind == Kind::Board ? "a board code" : "a board file"));
+                 (kind == Kind::Dir     ? "a folder"
+                  : kind == Kind::Board ? "a board code"
+                                        : "a board file"));
     }
 
     void choose_first(Options::First first, std::string board) {

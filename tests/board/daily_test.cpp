@@ -84,7 +84,8 @@ TEST(Daily, DeeperOverTheWeekAndAnotherBoardEveryDay) {
                     EXPECT_LE(presses.size(), 39u);
                     std::set<char> lights(presses.begin(), presses.end());
                     EXPECT_EQ(static_cast<int>(lights.size()), DailyDepth(date));
-                    for (std::size_t k = 1; colours == 1 && k < presses.size(); ++k) EXPECT_NE(presses[k], presses[k - 1]);
+                    for (std::size_t k = 1; colours == 1 && k < presses.size(); ++k)
+                        EXPECT_NE(presses[k], presses[k - 1]);
                     const int par = BoardPar(board);
                     EXPECT_GE(par, DailyDepth(date));
                     EXPECT_LE(par, colours * DailyDepth(date));

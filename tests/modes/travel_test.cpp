@@ -62,7 +62,6 @@ protected:
         EXPECT_EQ(reading, nullptr);
         EXPECT_EQ(h.text(49, 25, 29), "Press ENTER to continue . . .");
     }
-
 };
 
 TEST_F(TravelTest, ABoardFileNamedByItsPathPlaysAndKeepsItsRecordThere) {
@@ -185,8 +184,8 @@ TEST_F(DailyTest, TodaysBoardIsKeptAsItsDatesFilePlayedAgainTheSameDayAndGivesIt
     for (char code : today.presslist) solve += CellLabel(code);
     h.keys(solve + "Me\r\r");
     ASSERT_EQ(h.run([] { PlayDaily(); }).how, Ended::Returned);
-    EXPECT_EQ(read_file("d261225.brd"), "Board of the day 2026-12-25\r\n11" + today.presslist + " 8    Me" +
-                                            std::string(18, ' '));
+    EXPECT_EQ(read_file("d261225.brd"),
+              "Board of the day 2026-12-25\r\n11" + today.presslist + " 8    Me" + std::string(18, ' '));
     EXPECT_EQ(dailyresult, "DELUXE QUENDAR 2026-12-25, 1 colour: 8 presses, par 8");
     EXPECT_EQ(h.text(20, 1, 27), "Board of the day 2026-12-25");
 
@@ -204,7 +203,8 @@ TEST_F(DailyTest, TodaysBoardIsKeptAsItsDatesFilePlayedAgainTheSameDayAndGivesIt
     const auto counts = SolvePresses(BoardLights(next), 3);
     ASSERT_TRUE(counts.has_value());
     std::string best;
-    for (int cell = 0; cell < kLights; ++cell) best += std::string((*counts)[cell], CellLabel(static_cast<char>('A' + cell)));
+    for (int cell = 0; cell < kLights; ++cell)
+        best += std::string((*counts)[cell], CellLabel(static_cast<char>('A' + cell)));
     h.keys(best + "Al\r\r");
     ASSERT_EQ(h.run([] { PlayDaily(); }).how, Ended::Returned);
     EXPECT_TRUE(file_exists("d261226.brd"));

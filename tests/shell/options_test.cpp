@@ -26,7 +26,11 @@ struct Reading {
     std::string dir = "";
     bool silent = false;
     bool patterns = false;
+    Options::First first = Options::First::Title;
+    std::string board = "";
 };
+
+using First = Options::First;
 
 TEST(CommandLine, WordsReadAsOptions) {
     const Reading table[] = {
@@ -60,6 +64,43 @@ TEST(CommandLine, WordsReadAsOptions) {
         {{"-d"}, Action::Error, "option '-d' needs a folder"},
         {{"--dir"}, Action::Error, "option '--dir' needs a folder"},
         {{"-d", "a", "-u"}, Action::Error, "--dir and --user both choose the game's folder"},
+        // A board to start with: a board file's path, a code, or today's board; one of them.
+        {{"cross.brd"}, Action::Play, "", Folder::Current, "", false, false, First::File, "cross.brd"},
+        {{"-s", "../boards/Cross.BRD"},
+         Action::Play,
+         "",
+         Folder::Current,
+         "",
+         true,
+         false,
+         First::File,
+         "../boards/Cross.BRD"},
+        {{"--", "-odd.brd"}, Action::Play, "", Folder::Current, "", false, false, First::File, "-odd.brd"},
+        {{"-d", "g", "x.brd"}, Action::Play, "", Folder::Given, "g", false, false, First::File, "x.brd"},
+        {{".brd"}, Action::Error, "unexpected argument '.brd'"},
+        {{"cross.txt"}, Action::Error, "unexpected argument 'cross.txt'"},
+        {{"a.brd", "b.brd"}, Action::Error, "unexpected argument 'b.brd'"},
+        {{"--board", "IqG5N7m5hgNAKnAMg"},
+         Action::Play,
+         "",
+         Folder::Current,
+         "",
+         false,
+         false,
+         First::Board,
+         "IqG5N7m5hgNAKnAMg"},
+        {{"--board=IqG5"}, Action::Play, "", Folder::Current, "", false, false, First::Board, "IqG5"},
+        {{"--board"}, Action::Error, "option '--board' needs a board code"},
+        {{"--daily", "-u"}, Action::Play, "", Folder::User, "", false, false, First::Daily},
+        {{"--daily=yes"}, Action::Error, "option '--daily' takes no value"},
+        {{"--daily", "a.brd"}, Action::Error, "--board, --daily and a board file each choose the first board"},
+        {{"--board", "X", "--daily"}, Action::Error, "--board, --daily and a board file each choose the first board"},
+        {{"--code", "cross.brd"}, Action::Code, "", Folder::Current, "", false, false, First::Title, "cross.brd"},
+        {{"--code=my board"}, Action::Code, "", Folder::Current, "", false, false, First::Title, "my board"},
+        {{"--code"}, Action::Error, "option '--code' needs a board file"},
+        {{"--code", "a.brd", "--daily"}, Action::Error, "--code plays no board"},
+        {{"--code", "a.brd", "--bogus"}, Action::Error, "unknown option '--bogus'"},
+        {{"--code", "a.brd", "-h"}, Action::Help, "", Folder::Current, "", false, false, First::Title, "a.brd"},
     };
     for (const Reading& row : table) {
         std::string line;
@@ -73,6 +114,8 @@ TEST(CommandLine, WordsReadAsOptions) {
         EXPECT_EQ(got.dir, row.dir);
         EXPECT_EQ(got.silent, row.silent);
         EXPECT_EQ(got.patterns, row.patterns);
+        EXPECT_EQ(got.first, row.first);
+        EXPECT_EQ(got.board, row.board);
     }
 }
 

@@ -17,6 +17,6 @@ struct FirstBoard {
 
 // The whole game on the installed back end; ends through EndProgram.
 [[noreturn]] void QuendarMain(const FirstBoard& first = {});
-int Menu();                       // draws the main menu and returns a choice from 0 to 8
-void DisplayIntro();              // the title screen
-[[noreturn]] void EndProgram();   // the farewell screen, ENTER, exit status 1
+int Menu();                      // draws the main menu and returns a choice from 0 to 8
+void DisplayIntro();             // the title screen
+[[noreturn]] void EndProgram();  // the farewell screen, ENTER, exit status 1
