@@ -86,7 +86,10 @@ e2e_cleanup
 # ---- --daily on 25 December 2026, one colour: the table's board ----
 if command -v faketime > /dev/null; then
     e2e_init "$@"
-    starter faketime "'2026-12-25 12:00:00'" "$E2E_BIN" -s --daily
+    # faketime comes in as a preloaded library, ahead of a sanitizer build's runtime, which must be
+    # told that this is meant.
+    asan="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
+    starter env "ASAN_OPTIONS=$asan" faketime "'2026-12-25 12:00:00'" "$E2E_BIN" -s --daily
     e2e_start
     e2e_wait_for "Board of the day 2026-12-25"
     e2e_type "cl1ptoxz"  # CL\PTOXZ of the table: each light once
