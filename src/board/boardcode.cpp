@@ -63,6 +63,8 @@ constexpr const char* kDamaged = "the code is damaged, altered or incomplete: it
 
 }  // namespace
 
+std::string boardonview;
+
 std::string BoardCode(const BoardHeader& header) {
     BitWriter out;
     out.put(static_cast<std::uint32_t>((header.version - 1) * 3 + header.colours - 1), kKindBits);

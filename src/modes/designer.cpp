@@ -1,8 +1,10 @@
 // The board designer (menu choices 3 and 4): the player presses cells on a cleared grid, the presses
 // and a title go to a board file, whose layout belongs to the board-file module.
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
+#include "board/boardcode.h"
 #include "board/boardfile.h"
 #include "board/boardscreen.h"
 #include "board/grid.h"
@@ -80,6 +82,14 @@ void BoardGen(int version) {
     std::string presses;
     for (int i = 0; i < depth; ++i) presses += static_cast<char>(RecordGet(i));
     BoardSave saved = WriteBoardFile(filename, title, version, nocolours, presses);
+    if (saved == BoardSave::kSaved && nocolours >= 1 && nocolours <= 3) {  // the digits a code can carry
+        BoardHeader written{};
+        std::snprintf(written.title, sizeof written.title, "%s", title);
+        written.version = version;
+        written.colours = nocolours;
+        written.presslist = presses;
+        boardonview = BoardCode(written);
+    }
     if (saved != BoardSave::kNotOpened)
         for (char code : presses) plat::std_printf(" %c", CellLabel(code));
     if (saved != BoardSave::kSaved) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "board/boardcode.h"
 #include "board/boardfile.h"
 #include "board/boardscreen.h"
 #include "board/daily.h"
@@ -135,6 +136,7 @@ int PlayOpenBoard(const char* filename, const char* shown, const BoardHeader& he
     BoardRecord record{};
     ReadBoardRecord(&record);
     std::int16_t depth = 0;
+    boardonview = BoardCode(header);
     ShowBoardTitle(header.title);
     ShowText(Field::kBest, record.bestscores);
     ShowText(Field::kChampion, record.champion);

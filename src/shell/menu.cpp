@@ -1,6 +1,7 @@
 // The program's outer loop: settings at start-up, the title screen, the main menu that runs one screen
 // per choice and comes back, and the farewell screen that ends the process. The screens themselves
 // belong to the modes and store modules.
+#include "board/boardcode.h"
 #include "core/console.h"
 #include "core/state.h"
 #include "modes/designer.h"
@@ -45,6 +46,7 @@ void QuendarMain(const FirstBoard& first) {
     }
     do {
         // Every screen starts from zero game state, whatever the one before it left behind.
+        boardonview.clear();
         score = 0;
         wildcat = 0;
         levels = 0;

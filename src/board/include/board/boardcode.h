@@ -20,6 +20,11 @@ std::string BoardCode(const BoardHeader& header);
 // what is wrong with it, in a few words ("the code is damaged, ...").
 const char* DecodeBoard(const std::string& code, BoardHeader* header);
 
+// The code of the board on view: set by saved-board play when it shows a board and by the designer
+// once it has written one, emptied when the main menu comes back; empty when none. Front ends that
+// offer a board's link read it.
+extern std::string boardonview;
+
 // The code in a link or a pasted text: what follows "#board=" when there is one, else the text
 // itself, without the blanks around it.
 std::string CodeOfLink(const std::string& text);
