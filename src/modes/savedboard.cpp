@@ -5,6 +5,7 @@
 // file's name, layout, open, check, press list and record belong to the board-file module; the replay
 // itself is GenerateGame(kReplay).
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "board/boardcode.h"
@@ -124,7 +125,8 @@ void Solved(const char* filename, const char* shown, const BoardHeader& header, 
 
 // Plays the board open in reading, its header read, and closes it: the moves used when it was
 // solved, -1 when the player left it with '.'. nocolours and wildcat are the board's from here on.
-int PlayOpenBoard(const char* filename, const char* shown, const BoardHeader& header) {
+int PlayOpenBoard(const char* filename, const char* shown, const BoardHeader& header,
+                  const std::function<void(int)>& onsolved) {
     wildcat = static_cast<std::int16_t>(header.version - 1);
     nocolours = static_cast<std::int16_t>(header.colours);
 
@@ -144,6 +146,7 @@ int PlayOpenBoard(const char* filename, const char* shown, const BoardHeader& he
 
     int solved = -1;
     if (SolveBoard(depth)) {
+        if (onsolved) onsolved(depth);
         Solved(filename, shown, header, record, depth);
         solved = depth;
     } else {
@@ -170,7 +173,7 @@ void BoardPlay() {
     plat::move_cursor(1, 1);
     plat::list_boards();
 
-    if (ChooseBoard(filename, &header)) PlayOpenBoard(filename, filename, header);
+    if (ChooseBoard(filename, &header)) PlayOpenBoard(filename, filename, header, {});
 
     if (reading != nullptr) {
         plat::file_close(reading);
@@ -181,14 +184,14 @@ void BoardPlay() {
     nocolours = oldnocolours;
 }
 
-int PlayBoardFile(const char* filename, const char* shown) {
+int PlayBoardFile(const char* filename, const char* shown, const std::function<void(int)>& onsolved) {
     const std::int16_t oldnocolours = nocolours;
     BoardHeader header{};
     int solved = -1;
     header.readonly = !OpenBoardForPlayOrReading(filename);
     const char* fault = reading == nullptr ? "it does not exist or cannot be read." : CheckBoardFile(&header);
     if (fault == nullptr) {
-        solved = PlayOpenBoard(filename, shown, header);
+        solved = PlayOpenBoard(filename, shown, header, onsolved);
     } else {
         if (reading != nullptr) plat::file_close(reading);
         reading = nullptr;
@@ -230,6 +233,7 @@ void PlayDaily() {
     const BoardHeader puzzle = DailyBoard(today, colours);
     const std::string filename = Kept(puzzle, DailyName(today));
     if (filename.empty()) return;
-    const int presses = PlayBoardFile(filename.c_str(), filename.c_str());
-    if (presses >= 0) dailyresult = ResultLine(today, colours, presses, BoardPar(puzzle));
+    // The line is there as soon as the board is solved, before the record is asked for.
+    PlayBoardFile(filename.c_str(), filename.c_str(),
+                  [&](int presses) { dailyresult = ResultLine(today, colours, presses, BoardPar(puzzle)); });
 }

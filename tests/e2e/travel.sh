@@ -25,6 +25,10 @@ printf "$CROSS" > "$E2E_WORK/cross.brd"
 out=$(cd "$E2E_WORK" && "$E2E_BIN" --code cross.brd)
 expect_same "$?" 0 "--code's status"
 expect_same "$out" "$CODE" "--code's line"
+# The board the web page's designer makes of "Trip" (A, B with one colour) has this code there too.
+printf 'Trip\r\n11AB 100\r\n\r\n' > "$E2E_WORK/trip.brd"
+expect_same "$(cd "$E2E_WORK" && "$E2E_BIN" --code trip.brd)" Aio5NLgEAC4xvA "--code of Trip"
+rm "$E2E_WORK/trip.brd"
 out=$(cd "$E2E_WORK" && "$E2E_BIN" --code missing.brd 2>&1 > /dev/null)
 expect_same "$?" 2 "--code on a missing file: status"
 expect_same "$out" "quendar: 'missing.brd' is no board file: it does not exist or cannot be read." "--code's complaint"

@@ -2,6 +2,7 @@
 // named on the command line, a board from a code, today's board).
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "board/boardfile.h"
@@ -12,8 +13,9 @@ void BoardPlay();  // play a board file against its own best score
 // given, past the choice: updated in place when a record is made, and played all the same when it
 // cannot be written, its record then reported as not saved. A file that no longer opens or is no
 // board file is named with what is wrong. Ends after the ENTER prompt; the moves used when it was
-// solved, else -1. shown is the name the messages give it.
-int PlayBoardFile(const char* filename, const char* shown);
+// solved, else -1. shown is the name the messages give it; onsolved, when given, hears the moves
+// used the moment the board is solved.
+int PlayBoardFile(const char* filename, const char* shown, const std::function<void(int)>& onsolved = {});
 
 // Keeps the puzzle as a board file of the game's folder named after its title (KeepBoard) and plays
 // that file.
