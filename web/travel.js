@@ -23,11 +23,11 @@
     '<form id="travel-open"><input id="travel-code" type="text" autocomplete="off" autocapitalize="off" ' +
     'spellcheck="false" placeholder="Paste a board code or link" aria-label="Board code or link"> ' +
     '<button type="submit">Open</button></form>' +
-    '<p id="travel-note" role="status"></p>' +
-    '<p id="travel-board" hidden><a id="travel-link" href=""></a> ' +
-    '<button type="button" id="travel-copy-link">Copy link</button> <span id="travel-par"></span></p>' +
-    '<p id="travel-result" hidden><span id="travel-result-text"></span> ' +
-    '<button type="button" id="travel-copy-result">Copy result</button></p>';
+    '<span id="travel-note" role="status"></span>' +
+    '<span id="travel-board" hidden><a id="travel-link" href=""></a>' +
+    '<button type="button" id="travel-copy-link">Copy link</button><span id="travel-par"></span></span>' +
+    '<span id="travel-result" hidden><span id="travel-result-text"></span>' +
+    '<button type="button" id="travel-copy-result">Copy result</button></span>';
   document.getElementById("stage").appendChild(panel);
   const field = document.getElementById("travel-code");
   const note = document.getElementById("travel-note");
@@ -42,11 +42,11 @@
 
   function say(text) {
     note.textContent = text;
-    relayout();
+    note.title = text;  // whole, where the line is too narrow for it
   }
-  function relayout() {
-    window.dispatchEvent(new Event("resize"));  // the page fits the screen to the room left
-  }
+  // The panel is one line of a fixed height whatever it shows, so that the screen never moves under
+  // a click: the page fits the screen to the room left once, now that the panel is there.
+  window.dispatchEvent(new Event("resize"));
 
   // Calls one of the game's exported functions (web/main.cpp) with strings for arguments; null
   // until the game runs. A string it returns is read back as text.
@@ -132,17 +132,16 @@
       if (link !== null) {
         linkText.textContent = link;
         linkText.href = link;
+        linkText.title = link;
         const par = call("quendar_code_par", "number", [code]);
         parText.textContent = par >= 0 ? "Par " + par : "";
       }
-      relayout();
     }
     const line = call("quendar_result", "string", []) || null;
     if (line !== result) {
       result = line;
       resultText.textContent = line || "";
       resultLine.hidden = line === null;
-      relayout();
     }
   }
   setInterval(update, POLL_MS);
