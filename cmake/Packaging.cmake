@@ -1,6 +1,6 @@
 # The Debian package, made by `cpack -G DEB` in the build folder: the game laid out as Debian's games
-# are (/usr/games, /usr/share/games/quendar, man6), with its copyright, changelog, desktop entry and
-# AppStream metainfo. These files are a component of their own, left out of a plain `cmake --install`,
+# are (/usr/games, /usr/share/games/quendar, man6), with its copyright, changelog, desktop entry,
+# AppStream metainfo and the MIME type of its board files. These files are a component of their own, left out of a plain `cmake --install`,
 # which keeps the layout the top-level install rules give.
 set(QUENDAR_PKG ${CMAKE_SOURCE_DIR}/packaging)
 set(QUENDAR_PKG_OUT ${CMAKE_BINARY_DIR}/packaging)
@@ -13,6 +13,8 @@ install(FILES ${QUENDAR_PKG}/org.quendar.quendar.desktop DESTINATION share/appli
         COMPONENT deb EXCLUDE_FROM_ALL)
 install(FILES ${QUENDAR_PKG}/org.quendar.quendar.metainfo.xml DESTINATION share/metainfo
         COMPONENT deb EXCLUDE_FROM_ALL)
+install(FILES ${QUENDAR_PKG}/org.quendar.quendar.mime.xml DESTINATION share/mime/packages
+        RENAME org.quendar.quendar.xml COMPONENT deb EXCLUDE_FROM_ALL)
 
 # The manual page and the changelog go in gzipped, without a name or time stamp in the header (gzip
 # -n) so that the same sources give the same package; CMake's own gzip, which stamps the time, is

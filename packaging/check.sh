@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package checked as a distribution would check it: `cpack -G DEB` in the build folder,
 # the package's layout and control fields, its program run from the unpacked tree, then
-# desktop-file-validate, appstreamcli validate and lintian (no errors allowed). Run as root where a
+# desktop-file-validate, appstreamcli validate, the MIME type built into a database of its own by
+# update-mime-database, and lintian (no errors allowed). Run as root where a
 # tool is missing, the tools are installed from Debian's packages first; a tool still missing fails.
 #
 #   packaging/check.sh BUILD-FOLDER      (the folder configured and built from this source tree)
@@ -17,7 +18,7 @@ fail() {
 
 # tool:package pairs, the Debian package each tool comes in.
 tools=(cpack:cmake dpkg-deb:dpkg dpkg-shlibdeps:dpkg-dev desktop-file-validate:desktop-file-utils
-       appstreamcli:appstream lintian:lintian)
+       appstreamcli:appstream update-mime-database:shared-mime-info lintian:lintian)
 missing=()
 for pair in "${tools[@]}"; do
     command -v "${pair%%:*}" > /dev/null || missing+=("${pair#*:}")
@@ -43,7 +44,8 @@ listing=$(dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|')
 for path in /usr/games/quendar /usr/share/games/quendar/rules.txt /usr/share/man/man6/quendar.6.gz \
             /usr/share/doc/quendar/copyright /usr/share/doc/quendar/changelog.gz \
             /usr/share/applications/org.quendar.quendar.desktop \
-            /usr/share/metainfo/org.quendar.quendar.metainfo.xml; do
+            /usr/share/metainfo/org.quendar.quendar.metainfo.xml \
+            /usr/share/mime/packages/org.quendar.quendar.xml; do
     grep -qxF "$path" <<< "$listing" || fail "the package lacks $path"
 done
 if grep -q '^/usr/bin/\|^/usr/share/quendar/\|\.6$' <<< "$listing"; then
@@ -75,7 +77,9 @@ for packed in usr/share/man/man6/quendar.6.gz usr/share/doc/quendar/changelog.gz
     [ "$(od -An -tu4 -j4 -N4 "$unpacked/root/$packed" | tr -d ' ')" = 0 ] || fail "$packed carries a time stamp"
 done
 entry=$unpacked/root/usr/share/applications/org.quendar.quendar.desktop
-grep -qx 'Exec=/usr/games/quendar --user' "$entry" || fail "the desktop entry does not start the game with --user"
+grep -qx 'Exec=/usr/games/quendar --user %f' "$entry" ||
+    fail "the desktop entry does not start the game with --user and the file it is given"
+grep -qx 'MimeType=application/x-quendar-board;' "$entry" || fail "the desktop entry takes no board files"
 grep -qx 'Terminal=true' "$entry" || fail "the desktop entry does not ask for a terminal"
 grep -qx 'Categories=Game;LogicGame;' "$entry" || fail "the desktop entry's categories"
 
@@ -83,7 +87,19 @@ grep -qx 'Categories=Game;LogicGame;' "$entry" || fail "the desktop entry's cate
 desktop-file-validate "$entry" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$unpacked/root/usr/share/metainfo/org.quendar.quendar.metainfo.xml" ||
     fail "appstreamcli validate"
+# The MIME type: update-mime-database reports a file it cannot parse without failing, and skips
+# what it does not know, so the check is that the type, its glob and its parent reach the database.
+mime=$unpacked/mime
+mkdir -p "$mime/packages"
+cp "$unpacked/root/usr/share/mime/packages/org.quendar.quendar.xml" "$mime/packages/"
+mimelog=$(update-mime-database -V "$mime" 2>&1) || fail "update-mime-database failed: $mimelog"
+if grep -qi 'fail\|error\|unknown\|warning' <<< "$mimelog"; then
+    fail "update-mime-database: $(grep -i 'fail\|error\|unknown\|warning' <<< "$mimelog")"
+fi
+grep -qx '50:application/x-quendar-board:\*\.brd' "$mime/globs2" || fail "the MIME type's glob *.brd is not in the database"
+grep -qx 'application/x-quendar-board text/plain' "$mime/subclasses" || fail "the MIME type is no kind of text/plain"
+grep -qx 'application/x-quendar-board' "$mime/types" || fail "the MIME type is not in the database"
 # lintian: warnings are shown, an error (or lintian itself failing) fails the check.
 lintian --tag-display-limit 0 --fail-on error "$deb" || fail "lintian reports errors"
 
-echo "packaging: $(basename "$deb") passes (layout, control, desktop entry, metainfo, lintian)"
+echo "packaging: $(basename "$deb") passes (layout, control, desktop entry, metainfo, MIME type, lintian)"

@@ -1,10 +1,16 @@
 // The web page's entry: the game on the page's back end, with the options the page's address asks
-// for (?silent, ?patterns). The page has mounted the game's folder from the browser's storage and
-// made it the current one before this runs.
+// for (?silent, ?patterns) and the board it opens with (#board=CODE, #daily). The page has mounted the
+// game's folder from the browser's storage and made it the current one before this runs. Also what
+// the page asks the game about the boards that travel: the board on view, a code's par, today's result.
 #include <emscripten.h>
 #include <sys/stat.h>
 
+#include <string>
+
+#include "board/boardcode.h"
+#include "board/par.h"
 #include "core/patterns.h"
+#include "modes/savedboard.h"
 #include "platform/platform.h"
 #include "platform/web_backend.h"
 #include "shell/menu.h"
@@ -12,7 +18,50 @@
 // Whether the page's address names the option.
 // clang-format off
 EM_JS(int, quendar_js_option, (const char* name), { return Module.quendarOptions[UTF8ToString(name)] ? 1 : 0; });
+// The board the page's address opens with, as its address has it: "daily", "board=CODE" or "".
+EM_JS(void, quendar_js_first, (char* buffer, int size), { stringToUTF8(Module.quendarFirst || "", buffer, size); });
 // clang-format on
+
+namespace {
+
+// What the page's address opens with. A code that does not read as a board's leaves the title
+// screen first, as ever; the page says what is wrong with the code.
+FirstBoard First() {
+    static char words[kBoardCodeReadMost + 16];
+    quendar_js_first(words, sizeof words);
+    const std::string first = words;
+    FirstBoard board;
+    if (first == "daily") {
+        board.kind = FirstBoard::Kind::kDaily;
+    } else if (first.rfind("board=", 0) == 0 && DecodeBoard(first.substr(6), &board.puzzle) == nullptr) {
+        board.kind = FirstBoard::Kind::kPuzzle;
+    }
+    return board;
+}
+
+}  // namespace
+
+extern "C" {
+
+// The code of the board on view, "" when none.
+EMSCRIPTEN_KEEPALIVE const char* quendar_board_on_view() { return boardonview.c_str(); }
+
+// What is wrong with a code, or "" when it reads as a board's.
+EMSCRIPTEN_KEEPALIVE const char* quendar_code_fault(const char* code) {
+    BoardHeader header{};
+    const char* fault = DecodeBoard(CodeOfLink(code), &header);
+    return fault == nullptr ? "" : fault;
+}
+
+// The par of a code's board; -1 when the code does not read as a board's.
+EMSCRIPTEN_KEEPALIVE int quendar_code_par(const char* code) {
+    BoardHeader header{};
+    return DecodeBoard(CodeOfLink(code), &header) == nullptr ? BoardPar(header) : -1;
+}
+
+// Today's result line once solved, "" before.
+EMSCRIPTEN_KEEPALIVE const char* quendar_result() { return dailyresult.c_str(); }
+}
 
 int main() {
     // The runtime starts with every permission masked off: each file a save replaced would get mode
@@ -20,6 +69,7 @@ int main() {
     umask(022);
     plat::set_silent(quendar_js_option("silent") != 0);
     patterns = quendar_js_option("patterns") != 0 ? 1 : 0;
+    const FirstBoard first = First();
     plat::web::start();
-    QuendarMain();
+    QuendarMain(first);
 }

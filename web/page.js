@@ -149,7 +149,8 @@
   // ---- Scaling: the largest whole number of device pixels a font pixel that fits ----
   function fit() {
     const ratio = window.devicePixelRatio || 1;
-    const spare = touchKeys.hidden ? 0 : touchKeys.offsetHeight;
+    const travel = document.getElementById("travel");  // travel.js's panel, under the screen
+    const spare = (touchKeys.hidden ? 0 : touchKeys.offsetHeight) + (travel ? travel.offsetHeight : 0);
     const width = window.innerWidth * ratio;
     const height = Math.max(1, window.innerHeight - spare) * ratio;
     let scale = Math.min(width / canvas.width, height / canvas.height);

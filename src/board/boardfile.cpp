@@ -1,6 +1,9 @@
-// Board files: writing a new one, checking one before play, reading the fields behind its press list
-// and writing a record into them. Every file of the game is read and written through the one shared
-// handle, reading, one file at a time.
+// Board files: their names, writing a new one, opening and checking one for play, handing its press
+// list to the replay, reading the fields behind it and writing a record into them. Every file of the game is read and
+// written through the one shared handle, reading, one file at a time.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "board/boardfile.h"
@@ -29,6 +32,77 @@ BoardSave WriteBoard(const char* filename, const char* title, int version, int c
 }
 
 }  // namespace
+
+void BoardFileName(const char* name, char (&filename)[kBoardFileNameSize]) {
+    std::snprintf(filename, sizeof filename, "%s.brd", name);
+}
+
+bool BoardTitleKey(int key) { return key != 0 && key != '\n' && key != 26; }
+
+void OpenBoardForPlay(const char* filename) { reading = plat::file_open(filename, "r+"); }
+
+bool OpenBoardForPlayOrReading(const char* filename) {
+    OpenBoardForPlay(filename);
+    if (reading != nullptr) return true;
+    reading = plat::file_open(filename, "r");
+    return false;
+}
+
+const char* ReadBoardHeader(const char* filename, BoardHeader* header) {
+    reading = plat::file_open(filename, "r");
+    if (reading == nullptr) return "it does not exist or cannot be read.";
+    const char* fault = CheckBoardFile(header);
+    plat::file_close(reading);
+    reading = nullptr;
+    return fault;
+}
+
+bool SamePuzzle(const BoardHeader& a, const BoardHeader& b) {
+    return std::strcmp(a.title, b.title) == 0 && a.version == b.version && a.colours == b.colours &&
+           a.presslist == b.presslist;
+}
+
+namespace {
+
+bool NameCharacter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '!';
+}
+
+}  // namespace
+
+std::string BoardNameOfTitle(const char* title) {
+    std::string name;
+    for (const char* p = title; *p != '\0' && name.size() < static_cast<std::size_t>(kBoardNameMost); ++p)
+        if (NameCharacter(*p)) name += *p;
+    return name.empty() ? "board" : name;
+}
+
+std::string KeepBoard(const BoardHeader& puzzle, const std::string& preferred, BoardSave* saved) {
+    for (int n = 1; n < 100000; ++n) {
+        std::string name = preferred;
+        if (n > 1) {
+            const std::string suffix = std::to_string(n);
+            name = name.substr(0, std::min(name.size(), static_cast<std::size_t>(kBoardNameMost) - suffix.size()));
+            name += suffix;
+        }
+        char filename[kBoardFileNameSize];
+        BoardFileName(name.c_str(), filename);
+        BoardHeader held{};
+        plat::File* probe = plat::file_open(filename, "r");
+        if (probe != nullptr) {
+            plat::file_close(probe);
+            if (ReadBoardHeader(filename, &held) == nullptr && SamePuzzle(held, puzzle)) {
+                *saved = BoardSave::kSaved;
+                return filename;
+            }
+            continue;  // another board's, or no board at all: never written over
+        }
+        *saved = WriteBoardFile(filename, puzzle.title, puzzle.version, puzzle.colours, puzzle.presslist);
+        return *saved == BoardSave::kSaved ? filename : "";
+    }
+    *saved = BoardSave::kNotOpened;
+    return "";
+}
 
 BoardSave WriteBoardFile(const char* filename, const char* title, int version, int colours,
                          const std::string& presses) {
@@ -69,14 +143,30 @@ const char* CheckBoardFile(BoardHeader* header) {
     return nullptr;
 }
 
-// Each field is read as a line of at most its width, stopping after a line end, which is kept.
+char NextBoardPress() {
+    const int code = plat::file_getc(reading);
+    if (code == ' ' || code < 'A' || code > 'd') return 0;
+    return static_cast<char>(code);
+}
+
+namespace {
+
+// One field: a line of at most its width (the buffer holds the terminator besides), stopping after
+// a line end, which is kept; the rest of a longer line is the next field's.
+template <std::size_t Size>
+void ReadField(char (&field)[Size]) {
+    const int count = ReadLine(reading, field, static_cast<int>(Size) - 1, LineRest::kNextRead);
+    field[count] = '\0';
+}
+
+}  // namespace
+
 void ReadBoardRecord(BoardRecord* record) {
     record->scorepos = plat::file_tell(reading);
-    if (plat::file_gets(record->bestscores, sizeof record->bestscores, reading) == nullptr)
-        record->bestscores[0] = '\0';
+    ReadField(record->bestscores);
     record->bestscore = ReadNumber(record->bestscores, Leading::kBlanks);
     record->champos = plat::file_tell(reading);
-    if (plat::file_gets(record->champion, sizeof record->champion, reading) == nullptr) record->champion[0] = '\0';
+    ReadField(record->champion);
 }
 
 namespace {
@@ -104,6 +194,11 @@ std::string RecordFields(std::int16_t moves, const char* champion) {
 // one only when the whole of it reached the disk, so that it reads back as a won board.
 bool WriteBoardRecord(const char* filename, const BoardHeader& header, const BoardRecord& record, std::int16_t moves,
                       const char* champion) {
+    if (header.readonly) {
+        plat::file_close(reading);
+        reading = nullptr;
+        return false;
+    }
     const std::string fields = RecordFields(moves, champion);
     if (header.crlf && record.champos - record.scorepos == kBestScoreWidth) {
         bool ok = plat::file_seek(reading, record.scorepos);

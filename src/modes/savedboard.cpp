@@ -1,14 +1,20 @@
 // Saved-board play (menu choice 5): a board file is chosen and checked, its press list replayed, the
 // board solved against the file's own best score, and a new record written back into the file. The
-// file's layout, its check and its record belong to the board-file module; the replay itself is
-// GenerateGame(0).
+// same play of a board file named on the command line, of a board that came as a code, and of the
+// day's board, each kept as a board file of the game's folder. The
+// file's name, layout, open, check, press list and record belong to the board-file module; the replay
+// itself is GenerateGame(kReplay).
 #include <cstdint>
-#include <cstdio>
+#include <functional>
+#include <string>
 
+#include "board/boardcode.h"
 #include "board/boardfile.h"
 #include "board/boardscreen.h"
+#include "board/daily.h"
 #include "board/grid.h"
 #include "board/moves.h"
+#include "board/par.h"
 #include "board/scramble.h"
 #include "core/console.h"
 #include "core/state.h"
@@ -29,16 +35,16 @@ bool TryAgain() {
 
 // Chooses the file: one that opens for reading and updating and is laid out as a board file. True
 // with the file open in reading and its header read; false when the player gave up.
-bool ChooseBoard(char (&filename)[13], BoardHeader* header) {
-    char name[9];
+bool ChooseBoard(char (&filename)[kBoardFileNameSize], BoardHeader* header) {
+    char name[kBoardNameMost + 1];
     reading = nullptr;
     int proceed = 1;
     while (reading == nullptr && proceed != 0) {
         Statement(22);
         plat::std_printf("Please Enter the filename of the board you wish to load: ");
-        GetString(9, 1, name);
-        std::snprintf(filename, sizeof filename, "%s.brd", name);
-        reading = plat::file_open(filename, "r+");
+        GetString(kBoardNameMost + 1, 1, name);
+        BoardFileName(name, filename);
+        OpenBoardForPlay(filename);
         if (reading != nullptr) {
             if (const char* fault = CheckBoardFile(header)) {
                 plat::file_close(reading);
@@ -82,8 +88,10 @@ void TrimChampion(char* champion) {
     if (last >= 0) champion[last + 1] = '\0';
 }
 
-// A solved board: a new record under a typed name, or the champion who stays.
-void Solved(const char* filename, const BoardHeader& header, BoardRecord& record, std::int16_t depth) {
+// A solved board: a new record under a typed name, or the champion who stays. The file is named as
+// shown in the failure message.
+void Solved(const char* filename, const char* shown, const BoardHeader& header, BoardRecord& record,
+            std::int16_t depth) {
     Tune(kCueAccept);
     Statement(22);
     plat::std_printf("You have completed this test! . . .");
@@ -98,7 +106,7 @@ void Solved(const char* filename, const BoardHeader& header, BoardRecord& record
         GetString(kChampionWidth + 1, 0, newchamp);
         if (!WriteBoardRecord(filename, header, record, depth, newchamp)) {
             Statement(22);
-            plat::std_printf("Your record could NOT be saved: %s could not be written.", filename);
+            plat::std_printf("Your record could NOT be saved: %s could not be written.", shown);
         }
     } else {
         Statement(22);
@@ -109,41 +117,57 @@ void Solved(const char* filename, const BoardHeader& header, BoardRecord& record
     }
 }
 
+// Plays the board open in reading, its header read, and closes it: the moves used when it was
+// solved, -1 when the player left it with '.'. nocolours and wildcat are the board's from here on.
+int PlayOpenBoard(const char* filename, const char* shown, const BoardHeader& header,
+                  const std::function<void(int)>& onsolved) {
+    wildcat = static_cast<std::int16_t>(header.version - 1);
+    nocolours = static_cast<std::int16_t>(header.colours);
+
+    plat::clear_screen();
+    InitBoard();
+    DisplayBoard();
+    GenerateGame(kReplay);
+
+    BoardRecord record{};
+    ReadBoardRecord(&record);
+    std::int16_t depth = 0;
+    boardonview = BoardCode(header);
+    ShowBoardTitle(header.title);
+    ShowText(Field::kBest, record.bestscores);
+    ShowText(Field::kChampion, record.champion);
+    ShowValue(Field::kUsed, kCountBlanks, depth);
+
+    int solved = -1;
+    if (SolveBoard(depth)) {
+        if (onsolved) onsolved(depth);
+        Solved(filename, shown, header, record, depth);
+        solved = depth;
+    } else {
+        Statement(22);
+        plat::std_printf("This task was obviously beyond your abilities, train hard and . . .");
+    }
+    if (reading != nullptr) {
+        plat::file_close(reading);
+        reading = nullptr;
+    }
+    return solved;
+}
+
 }  // namespace
+
+std::string dailyresult;
 
 void BoardPlay() {
     const std::int16_t oldnocolours = nocolours;
-    char filename[13];
+    char filename[kBoardFileNameSize];
     BoardHeader header{};
 
     plat::clear_screen();
     plat::move_cursor(1, 1);
     plat::list_boards();
 
-    if (ChooseBoard(filename, &header)) {
-        wildcat = static_cast<std::int16_t>(header.version - 1);
-        nocolours = static_cast<std::int16_t>(header.colours);
-
-        plat::clear_screen();
-        InitBoard();
-        DisplayBoard();
-        GenerateGame(0);
-
-        BoardRecord record{};
-        ReadBoardRecord(&record);
-        std::int16_t depth = 0;
-        ShowBoardTitle(header.title);
-        ShowText(Field::kBest, record.bestscores);
-        ShowText(Field::kChampion, record.champion);
-        ShowValue(Field::kUsed, kCountBlanks, depth);
-
-        if (SolveBoard(depth)) {
-            Solved(filename, header, record, depth);
-        } else {
-            Statement(22);
-            plat::std_printf("This task was obviously beyond your abilities, train hard and . . .");
-        }
-    }
+    if (ChooseBoard(filename, &header)) PlayOpenBoard(filename, filename, header, {});
 
     if (reading != nullptr) {
         plat::file_close(reading);
@@ -152,4 +176,58 @@ void BoardPlay() {
     Pause();
     wildcat = 0;
     nocolours = oldnocolours;
+}
+
+int PlayBoardFile(const char* filename, const char* shown, const std::function<void(int)>& onsolved) {
+    const std::int16_t oldnocolours = nocolours;
+    BoardHeader header{};
+    int solved = -1;
+    header.readonly = !OpenBoardForPlayOrReading(filename);
+    const char* fault = reading == nullptr ? "it does not exist or cannot be read." : CheckBoardFile(&header);
+    if (fault == nullptr) {
+        solved = PlayOpenBoard(filename, shown, header, onsolved);
+    } else {
+        if (reading != nullptr) plat::file_close(reading);
+        reading = nullptr;
+        plat::clear_screen();
+        Statement(22);
+        plat::std_printf("%s cannot be played: %s", shown, fault);
+    }
+    Pause();
+    wildcat = 0;
+    nocolours = oldnocolours;
+    return solved;
+}
+
+namespace {
+
+// The file a puzzle from elsewhere is kept in, or "" with the failure shown and answered.
+std::string Kept(const BoardHeader& puzzle, const std::string& preferred) {
+    BoardSave saved = BoardSave::kSaved;
+    std::string filename = KeepBoard(puzzle, preferred, &saved);
+    if (filename.empty()) {
+        plat::clear_screen();
+        Statement(22);
+        plat::std_printf("The board was NOT saved: its board file could not be written.");
+        Pause();
+    }
+    return filename;
+}
+
+}  // namespace
+
+void PlayPuzzle(const BoardHeader& puzzle) {
+    const std::string filename = Kept(puzzle, BoardNameOfTitle(puzzle.title));
+    if (!filename.empty()) PlayBoardFile(filename.c_str(), filename.c_str());
+}
+
+void PlayDaily() {
+    const plat::Date today = plat::local_date();
+    const int colours = ColoursInPlay();
+    const BoardHeader puzzle = DailyBoard(today, colours);
+    const std::string filename = Kept(puzzle, DailyName(today));
+    if (filename.empty()) return;
+    // The line is there as soon as the board is solved, before the record is asked for.
+    PlayBoardFile(filename.c_str(), filename.c_str(),
+                  [&](int presses) { dailyresult = ResultLine(today, colours, presses, BoardPar(puzzle)); });
 }

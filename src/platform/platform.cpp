@@ -2,6 +2,7 @@
 // installed back end, plus printf-style formatting into the screen model.
 #include <cstdarg>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "platform/backend.h"
@@ -54,6 +55,12 @@ void set_silent(bool silent) { g_silent = silent; }
 bool silent() { return g_silent; }
 void wait_ms(int ms) { active_backend().wait_ms(ms); }
 std::int64_t clock_seconds() { return active_backend().clock_seconds(); }
+Date local_date() {
+    const auto seconds = static_cast<std::time_t>(clock_seconds());
+    std::tm local{};
+    if (localtime_r(&seconds, &local) == nullptr) return {1970, 1, 1};
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
 void end_process(int status) {
     active_backend().end_process(status);
     std::_Exit(status);  // a back end that returned: end anyway

@@ -1,11 +1,19 @@
 // The program's entry: read the command line, make sure there is a terminal to play on, enter the
-// game's folder, set the terminal up, then run the game. Help, the version and a faulty command line
-// are answered without a terminal and end there; nothing is drawn and no file is read or written
-// before the terminal is known to be there (a folder given with -d is only entered).
+// game's folder, set the terminal up, then run the game. Help, the version, a board's code and a
+// faulty command line are answered without a terminal and end there, as is a board file or code to
+// start with that cannot be played; nothing is drawn and no file is written before the terminal is
+// known to be there (a folder given with -d is only entered, the board file of --code or to start
+// with only read). Today's result line, once the day's board is
+// solved, goes to standard output after the terminal is given back.
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
+#include "board/boardcode.h"
+#include "board/boardfile.h"
 #include "core/patterns.h"
+#include "modes/savedboard.h"
 #include "platform/platform.h"
 #include "platform/terminal.h"
 #include "shell/menu.h"
@@ -34,6 +42,26 @@ int CannotPlay(const std::string& why) {
     return kStatusUsage;
 }
 
+// --code FILE: the board's code on one line.
+int PrintCode(const std::string& file) {
+    BoardHeader header{};
+    if (const char* fault = ReadBoardHeader(file.c_str(), &header))
+        return CannotPlay("'" + file + "' is no board file: " + fault);
+    return Answer(BoardCode(header) + "\n");
+}
+
+// After the terminal is given back: the day's result line, when there is one.
+void PrintResult() {
+    if (!dailyresult.empty()) std::printf("%s\n", dailyresult.c_str());
+}
+
+// The board file to start with, made a path that still names it once the game's folder is entered.
+std::string Absolute(const std::string& file) {
+    std::error_code failed;
+    std::filesystem::path path = std::filesystem::absolute(file, failed);
+    return failed ? file : path.string();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -41,12 +69,33 @@ int main(int argc, char** argv) {
     switch (options.action) {
     case Options::Action::kHelp: return Answer(UsageText());
     case Options::Action::kVersion: return Answer(VersionText());
+    case Options::Action::kCode: return PrintCode(options.board);
     case Options::Action::kError: return Refuse(options.problem);
     case Options::Action::kPlay: break;
+    }
+    FirstBoard first;
+    switch (options.first) {
+    case Options::First::kTitle: break;
+    case Options::First::kDaily: first.kind = FirstBoard::Kind::kDaily; break;
+    case Options::First::kBoard:
+        first.kind = FirstBoard::Kind::kPuzzle;
+        if (const char* fault = DecodeBoard(CodeOfLink(options.board), &first.puzzle))
+            return Refuse("--board: " + std::string(fault));
+        break;
+    case Options::First::kFile:
+        first.kind = FirstBoard::Kind::kFile;
+        first.file = Absolute(options.board);
+        first.shown = std::filesystem::path(options.board).filename().string();
+        break;
     }
     if (options.folder == Options::Folder::kGiven) {
         std::string why = plat::enter_folder(options.dir.c_str(), false);
         if (!why.empty()) return Refuse("cannot use the folder '" + options.dir + "': " + why);
+    }
+    if (first.kind == FirstBoard::Kind::kFile) {
+        BoardHeader header{};
+        if (const char* fault = ReadBoardHeader(first.file.c_str(), &header))
+            return CannotPlay("'" + options.board + "' cannot be played: " + fault);
     }
     if (!plat::terminal::usable()) return CannotPlay(plat::terminal::kNeedsTerminal);
     if (options.folder == Options::Folder::kUser) {
@@ -58,6 +107,7 @@ int main(int argc, char** argv) {
     plat::set_silent(options.silent);
     patterns = options.patterns ? 1 : 0;
     std::string why;
+    std::atexit(PrintResult);  // before the terminal's own restore is registered, so it runs after it
     if (!plat::terminal::start(&why)) return CannotPlay(why);
-    QuendarMain();
+    QuendarMain(first);
 }

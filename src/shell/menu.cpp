@@ -1,6 +1,7 @@
 // The program's outer loop: settings at start-up, the title screen, the main menu that runs one screen
 // per choice and comes back, and the farewell screen that ends the process. The screens themselves
 // belong to the modes and store modules.
+#include "board/boardcode.h"
 #include "core/console.h"
 #include "core/state.h"
 #include "modes/designer.h"
@@ -15,13 +16,37 @@
 #include "store/settings_screen.h"
 #include "store/topten.h"
 
-void QuendarMain() {
+namespace {
+
+// The first board, played with the state every screen of the menu starts from, as choice 5.
+void PlayFirst(const FirstBoard& first) {
+    score = 0;
+    wildcat = 0;
+    levels = 0;
+    lives = 0;
+    mode = 5;
+    switch (first.kind) {
+    case FirstBoard::Kind::kFile: PlayBoardFile(first.file.c_str(), first.shown.c_str()); break;
+    case FirstBoard::Kind::kPuzzle: PlayPuzzle(first.puzzle); break;
+    case FirstBoard::Kind::kDaily: PlayDaily(); break;
+    case FirstBoard::Kind::kTitle: break;
+    }
+}
+
+}  // namespace
+
+void QuendarMain(const FirstBoard& first) {
     GetSettings();
-    DisplayIntro();
-    Pause();
-    plat::clear_screen();
+    if (first.kind == FirstBoard::Kind::kTitle) {
+        DisplayIntro();
+        Pause();
+        plat::clear_screen();
+    } else {
+        PlayFirst(first);
+    }
     do {
         // Every screen starts from zero game state, whatever the one before it left behind.
+        boardonview.clear();
         score = 0;
         wildcat = 0;
         levels = 0;

@@ -1,5 +1,6 @@
 // The command-line options: short ones alone or bundled (-sp, -dDIR), long ones with their value as
-// the next word or after '=' (--dir=DIR), "--" ending the options. The game takes no other words.
+// the next word or after '=' (--dir=DIR), "--" ending the options. The one other word the game
+// takes is a board file to play, a name ending in ".brd".
 #include "shell/options.h"
 
 #include <string_view>
@@ -8,7 +9,7 @@ namespace {
 
 // The usage text; doc/quendar.6 has the same options with the same words.
 constexpr const char* kUsage =
-    "Usage: quendar [OPTION]...\n"
+    "Usage: quendar [OPTION]... [FILE.brd]\n"
     "DELUXE QUENDAR, a lights puzzle for a colour text terminal of 80 x 25.\n"
     "\n"
     "  -d, --dir DIR    keep and look for the game's files in DIR, which must exist\n"
@@ -17,12 +18,18 @@ constexpr const char* kUsage =
     "  -s, --silent     no sound: neither the PC speaker nor an audio device is\n"
     "                   opened, and every pause keeps its length\n"
     "  -p, --patterns   draw every state of a light with glyphs of its own\n"
+    "  --board CODE     start with the board of a board code, kept in the game's\n"
+    "                   folder as a board file named after its title\n"
+    "  --daily          start with today's board, dealt from the date and the\n"
+    "                   colour count of the settings, kept as dYYMMDD.brd\n"
+    "  --code FILE      print the board code of the board file FILE and end\n"
     "  -h, --help       show this help and end\n"
     "  -V, --version    show the version and end\n"
     "\n"
-    "Without -d or -u the game's files are kept in the current folder.\n";
+    "Without -d or -u the game's files are kept in the current folder.\n"
+    "A FILE.brd (any path) is played past the title and keeps its record.\n";
 
-enum class Kind { kDir, kUser, kSilent, kPatterns, kHelp, kVersion };
+enum class Kind { kDir, kUser, kSilent, kPatterns, kBoard, kDaily, kCode, kHelp, kVersion };
 
 struct Option {
     char short_name;
@@ -30,10 +37,23 @@ struct Option {
     Kind kind;
 };
 
+constexpr char kLongOnly = '\0';
+
 constexpr Option kOptions[] = {
-    {'d', "dir", Kind::kDir},           {'u', "user", Kind::kUser}, {'s', "silent", Kind::kSilent},
-    {'p', "patterns", Kind::kPatterns}, {'h', "help", Kind::kHelp}, {'V', "version", Kind::kVersion},
+    {'d', "dir", Kind::kDir},           {'u', "user", Kind::kUser},         {'s', "silent", Kind::kSilent},
+    {'p', "patterns", Kind::kPatterns}, {kLongOnly, "board", Kind::kBoard}, {kLongOnly, "daily", Kind::kDaily},
+    {kLongOnly, "code", Kind::kCode},   {'h', "help", Kind::kHelp},         {'V', "version", Kind::kVersion},
 };
+
+// The options that take a value: the next word, or what follows '='.
+bool TakesValue(Kind kind) { return kind == Kind::kDir || kind == Kind::kBoard || kind == Kind::kCode; }
+
+// A word that names a board file to play.
+bool BoardFileWord(std::string_view word) {
+    if (word.size() <= 4) return false;
+    std::string_view end = word.substr(word.size() - 4);
+    return end[0] == '.' && (end[1] | 0x20) == 'b' && (end[2] | 0x20) == 'r' && (end[3] | 0x20) == 'd';
+}
 
 class Reader {
 public:
@@ -43,7 +63,10 @@ public:
         bool options_end = false;
         for (next_ = 0; next_ < words_.size() && !done();) {
             const std::string& word = words_[next_++];
-            if (options_end || word.size() < 2 || word[0] != '-') {
+            if (BoardFileWord(word) && (options_end || word[0] != '-') && !file_given_) {
+                file_given_ = true;
+                choose_first(Options::First::kFile, word);
+            } else if (options_end || word.size() < 2 || word[0] != '-') {
                 fail("unexpected argument '" + word + "'");
             } else if (word == "--") {
                 options_end = true;
@@ -54,11 +77,14 @@ public:
             }
         }
         if (!done() && dir_given_ && user_given_) fail("--dir and --user both choose the game's folder");
+        if (!done() && firsts_ > 1) fail("--board, --daily and a board file each choose the first board");
+        if (options_.action == Options::Action::kCode && firsts_ > 0) fail("--code plays no board");
         return options_;
     }
 
 private:
-    bool done() const { return options_.action != Options::Action::kPlay; }
+    // -h, -V and the first fault end the reading; --code reads on, for the faults after it.
+    bool done() const { return options_.action != Options::Action::kPlay && options_.action != Options::Action::kCode; }
 
     void fail(std::string problem) {
         options_.action = Options::Action::kError;
@@ -71,11 +97,11 @@ private:
         for (const Option& option : kOptions) {
             if (option.long_name != name) continue;
             std::string shown = "--" + std::string(name);
-            if (option.kind == Kind::kDir) {
+            if (TakesValue(option.kind)) {
                 if (has_value)
-                    take_dir(std::string(body.substr(name.size() + 1)));
+                    take_value(option.kind, std::string(body.substr(name.size() + 1)));
                 else
-                    take_next_dir(shown);
+                    take_next(option.kind, shown);
             } else if (has_value) {
                 fail("option '" + shown + "' takes no value");
             } else {
@@ -96,26 +122,42 @@ private:
             } else if (found->kind != Kind::kDir) {
                 take(found->kind);
             } else if (i + 1 < letters.size()) {
-                take_dir(std::string(letters.substr(i + 1)));  // -dDIR
+                take_value(Kind::kDir, std::string(letters.substr(i + 1)));  // -dDIR
                 return;
             } else {
-                take_next_dir("-d");
+                take_next(Kind::kDir, "-d");
             }
         }
     }
 
-    void take_dir(std::string dir) {
-        options_.folder = Options::Folder::kGiven;
-        options_.dir = std::move(dir);
-        dir_given_ = true;
+    void take_value(Kind kind, std::string value) {
+        if (kind == Kind::kBoard) {
+            choose_first(Options::First::kBoard, std::move(value));
+        } else if (kind == Kind::kCode) {
+            options_.action = Options::Action::kCode;
+            options_.board = std::move(value);
+        } else {
+            options_.folder = Options::Folder::kGiven;
+            options_.dir = std::move(value);
+            dir_given_ = true;
+        }
     }
 
-    // The folder as the next word, for the option shown as given.
-    void take_next_dir(const std::string& shown) {
+    // The value as the next word, for the option shown as given.
+    void take_next(Kind kind, const std::string& shown) {
         if (next_ < words_.size())
-            take_dir(words_[next_++]);
+            take_value(kind, words_[next_++]);
         else
-            fail("option '" + shown + "' needs a folder");
+            fail("option '" + shown + "' needs " +
+                 (kind == Kind::kDir     ? "a folder"
+                  : kind == Kind::kBoard ? "a board code"
+                                         : "a board file"));
+    }
+
+    void choose_first(Options::First first, std::string board) {
+        options_.first = first;
+        options_.board = std::move(board);
+        ++firsts_;
     }
 
     void take(Kind kind) {
@@ -128,7 +170,10 @@ private:
         case Kind::kPatterns: options_.patterns = true; break;
         case Kind::kHelp: options_.action = Options::Action::kHelp; break;
         case Kind::kVersion: options_.action = Options::Action::kVersion; break;
-        case Kind::kDir: break;  // takes its folder in take_dir
+        case Kind::kDaily: choose_first(Options::First::kDaily, ""); break;
+        case Kind::kDir:
+        case Kind::kBoard:
+        case Kind::kCode: break;  // take their values in take_value
         }
     }
 
@@ -137,6 +182,8 @@ private:
     Options options_;
     bool dir_given_ = false;
     bool user_given_ = false;
+    bool file_given_ = false;
+    int firsts_ = 0;  // how many of a board file, --board and --daily were given
 };
 
 }  // namespace

@@ -26,7 +26,11 @@ struct Reading {
     std::string dir = "";
     bool silent = false;
     bool patterns = false;
+    Options::First first = Options::First::kTitle;
+    std::string board = "";
 };
+
+using First = Options::First;
 
 TEST(CommandLine, WordsReadAsOptions) {
     const Reading table[] = {
@@ -60,6 +64,43 @@ TEST(CommandLine, WordsReadAsOptions) {
         {{"-d"}, Action::kError, "option '-d' needs a folder"},
         {{"--dir"}, Action::kError, "option '--dir' needs a folder"},
         {{"-d", "a", "-u"}, Action::kError, "--dir and --user both choose the game's folder"},
+        // A board to start with: a board file's path, a code, or today's board; one of them.
+        {{"cross.brd"}, Action::kPlay, "", Folder::kCurrent, "", false, false, First::kFile, "cross.brd"},
+        {{"-s", "../boards/Cross.BRD"},
+         Action::kPlay,
+         "",
+         Folder::kCurrent,
+         "",
+         true,
+         false,
+         First::kFile,
+         "../boards/Cross.BRD"},
+        {{"--", "-odd.brd"}, Action::kPlay, "", Folder::kCurrent, "", false, false, First::kFile, "-odd.brd"},
+        {{"-d", "g", "x.brd"}, Action::kPlay, "", Folder::kGiven, "g", false, false, First::kFile, "x.brd"},
+        {{".brd"}, Action::kError, "unexpected argument '.brd'"},
+        {{"cross.txt"}, Action::kError, "unexpected argument 'cross.txt'"},
+        {{"a.brd", "b.brd"}, Action::kError, "unexpected argument 'b.brd'"},
+        {{"--board", "IqG5N7m5hgNAKnAMg"},
+         Action::kPlay,
+         "",
+         Folder::kCurrent,
+         "",
+         false,
+         false,
+         First::kBoard,
+         "IqG5N7m5hgNAKnAMg"},
+        {{"--board=IqG5"}, Action::kPlay, "", Folder::kCurrent, "", false, false, First::kBoard, "IqG5"},
+        {{"--board"}, Action::kError, "option '--board' needs a board code"},
+        {{"--daily", "-u"}, Action::kPlay, "", Folder::kUser, "", false, false, First::kDaily},
+        {{"--daily=yes"}, Action::kError, "option '--daily' takes no value"},
+        {{"--daily", "a.brd"}, Action::kError, "--board, --daily and a board file each choose the first board"},
+        {{"--board", "X", "--daily"}, Action::kError, "--board, --daily and a board file each choose the first board"},
+        {{"--code", "cross.brd"}, Action::kCode, "", Folder::kCurrent, "", false, false, First::kTitle, "cross.brd"},
+        {{"--code=my board"}, Action::kCode, "", Folder::kCurrent, "", false, false, First::kTitle, "my board"},
+        {{"--code"}, Action::kError, "option '--code' needs a board file"},
+        {{"--code", "a.brd", "--daily"}, Action::kError, "--code plays no board"},
+        {{"--code", "a.brd", "--bogus"}, Action::kError, "unknown option '--bogus'"},
+        {{"--code", "a.brd", "-h"}, Action::kHelp, "", Folder::kCurrent, "", false, false, First::kTitle, "a.brd"},
     };
     for (const Reading& row : table) {
         std::string line;
@@ -73,6 +114,8 @@ TEST(CommandLine, WordsReadAsOptions) {
         EXPECT_EQ(got.dir, row.dir);
         EXPECT_EQ(got.silent, row.silent);
         EXPECT_EQ(got.patterns, row.patterns);
+        EXPECT_EQ(got.first, row.first);
+        EXPECT_EQ(got.board, row.board);
     }
 }
 
@@ -139,7 +182,7 @@ TEST(CommandLine, UsageAndManualPageSayTheSame) {
             entries.back().second += " " + Squeezed(line);
         }
     }
-    ASSERT_EQ(entries.size(), 6u);
+    ASSERT_EQ(entries.size(), 9u);
     std::istringstream paragraphs(options);
     std::vector<std::string> items;  // the manual page's option entries, each as one line of text
     for (std::string item; std::getline(paragraphs, item);)

@@ -105,6 +105,30 @@ TEST(Title, EnterLeadsToTheMenuOnAClearedScreen) {
     EXPECT_EQ(h.tone_steps(), kCue1);  // the title's ENTER only; dropped keys make no sound
 }
 
+// A board to start with is played past the title as choice 5 plays one; its ENTER prompt leads to
+// the main menu, and the game goes on from there as ever.
+TEST(Title, ABoardToStartWithIsPlayedPastTheTitleThenTheMenu) {
+    Harness h;
+    support::write_file("Cross.brd", "Cross\r\n12A[A 100\r\n\r\n");
+    FirstBoard first;
+    first.kind = FirstBoard::Kind::kFile;
+    first.file = "Cross.brd";
+    first.shown = "Cross.brd";
+    h.keys(".");
+    EXPECT_EQ(h.run([&] { QuendarMain(first); }).how, Ended::kKeysRanOut);
+    EXPECT_EQ(h.text(20, 1, 5), "Cross");
+    EXPECT_EQ(h.text(1, 3, 25), "----press '.' to exit----");  // the saved board's panel: mode 5
+    ExpectPausePrompt(h);
+    for (int row = 1; row <= 25; ++row)  // no title screen came first
+        EXPECT_EQ(h.row(row).find("DELUXE QUENDAR"), std::string::npos) << "row " << row;
+
+    Harness again;
+    support::write_file("Cross.brd", "Cross\r\n12A[A 100\r\n\r\n");
+    again.keys(".\r");
+    EXPECT_EQ(again.run([&] { QuendarMain(first); }).how, Ended::kKeysRanOut);
+    ExpectMenuScreen(again);
+}
+
 TEST(Farewell, ChoiceZeroPlaysCueTwoShowsTheFarewellAndWaits) {
     Harness h;
     h.keys("\r0");

@@ -91,6 +91,12 @@ void set_silent(bool silent);
 bool silent();
 void wait_ms(int ms);          // the screen is up to date while it waits
 std::int64_t clock_seconds();  // the current time in whole seconds (64 bits: past 2038 everywhere)
+struct Date {
+    int year;   // as written, 2026
+    int month;  // 1-12
+    int day;    // 1-31
+};
+Date local_date();  // the player's calendar date at clock_seconds(), in the local time zone
 
 // ---- Process ----
 [[noreturn]] void end_process(int status);  // restores whatever the back end changed, then ends

@@ -1,0 +1,84 @@
+// The day's board: a seed from the date and the colour count, stirred by splitmix64; the depth's
+// lights drawn without repeats; each given a count of presses in the solution, 1 to colours, and
+// listed colours + 1 - count times in the press list, since colours + 1 presses of a light change
+// nothing. The press list never names a light twice in a row with one colour, as the designer's.
+#include "board/daily.h"
+
+#include <cstdint>
+#include <cstdio>
+
+namespace {
+
+constexpr int kDepths[7] = {4, 5, 6, 7, 8, 10, 12};  // Monday to Sunday
+constexpr int kCells = 36;
+
+class Deal {
+public:
+    explicit Deal(std::uint64_t seed) : state_(seed) {}
+    // The next number of the splitmix64 sequence.
+    std::uint64_t next() {
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    }
+    // 0 to below bound.
+    int below(int bound) { return static_cast<int>(next() % static_cast<std::uint64_t>(bound)); }
+
+private:
+    std::uint64_t state_;
+};
+
+// Days since 1970-01-01 of a Gregorian date (the civil-from-days inverse).
+long DaysFromCivil(int year, int month, int day) {
+    year -= month <= 2 ? 1 : 0;
+    const long era = (year >= 0 ? year : year - 399) / 400;
+    const long yoe = year - era * 400;
+    const long doy = (153L * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+}  // namespace
+
+int Weekday(plat::Date date) {
+    const long days = DaysFromCivil(date.year, date.month, date.day);  // 1970-01-01 was a Thursday
+    return static_cast<int>(((days + 3) % 7 + 7) % 7);
+}
+
+int DailyDepth(plat::Date date) { return kDepths[Weekday(date)]; }
+
+BoardHeader DailyBoard(plat::Date date, int colours) {
+    BoardHeader header{};
+    std::snprintf(header.title, sizeof header.title, "Board of the day %04d-%02d-%02d", date.year, date.month,
+                  date.day);
+    header.version = 1;
+    header.colours = colours;
+    header.crlf = true;
+    const auto seed = static_cast<std::uint64_t>((date.year * 100L + date.month) * 100L + date.day) * 4 +
+                      static_cast<std::uint64_t>(colours);
+    Deal deal(seed);
+    int cells[kCells];
+    for (int k = 0; k < kCells; ++k) cells[k] = k;
+    const int depth = DailyDepth(date);
+    for (int k = 0; k < depth; ++k) {
+        const int pick = k + deal.below(kCells - k);
+        std::swap(cells[k], cells[pick]);
+        const int presses = 1 + deal.below(colours);
+        header.presslist.append(static_cast<std::size_t>(colours + 1 - presses), static_cast<char>('A' + cells[k]));
+    }
+    return header;
+}
+
+std::string DailyName(plat::Date date) {
+    char name[kBoardNameMost + 1];
+    std::snprintf(name, sizeof name, "d%02d%02d%02d", date.year % 100, date.month, date.day);
+    return name;
+}
+
+std::string ResultLine(plat::Date date, int colours, int presses, int par) {
+    char line[96];
+    std::snprintf(line, sizeof line, "DELUXE QUENDAR %04d-%02d-%02d, %d colour%s: %d press%s, par %d", date.year,
+                  date.month, date.day, colours, colours == 1 ? "" : "s", presses, presses == 1 ? "" : "es", par);
+    return line;
+}

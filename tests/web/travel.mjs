@@ -1,0 +1,250 @@
+// The boards that travel, on the page in headless Chromium: a board's link opened, its record kept
+// in the page's store over a reload; today's board on a fixed date, the same board the terminal deals
+// (the table of dates that the unit suites of both builds check), its par and its result line with
+// the copy button; the designer's board offered as a link that opens it again; damaged codes refused.
+//
+// usage: node travel.mjs PAGE_FOLDER OUTPUT_FOLDER [TEST_NAME...]
+import assert from "node:assert/strict";
+import { mkdirSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+
+import puppeteer from "puppeteer-core";
+
+import { serve } from "./server.mjs";
+
+const [pageDir, outDir, ...only] = process.argv.slice(2);
+if (!pageDir || !outDir) {
+  console.error("usage: node travel.mjs PAGE_FOLDER OUTPUT_FOLDER [TEST_NAME...]");
+  process.exit(2);
+}
+mkdirSync(outDir, { recursive: true });
+const CHROMIUM = process.env.CHROMIUM || "/usr/bin/chromium";
+const STEP_MS = 15000;
+const CROSS = "IqG5N7m5hgNAKnAMg";  // the terminal's --code of Cross (A, 0, A with two colours)
+const TRIP = "Aio5NLgEAC4xvA";      // and of Trip (A, B with one colour), which the page's designer makes
+const TABLE = join(dirname(fileURLToPath(import.meta.url)), "../board/daily_boards.txt");
+
+// The day's board of the table for a date and colour count: its press list and par.
+function dealt(date, colours) {
+  for (const line of readFileSync(TABLE, "latin1").split("\n")) {
+    const [day, count, presses, par] = line.trim().split(/\s+/);
+    if (day === date && Number(count) === colours) return { presses, par: Number(par) };
+  }
+  throw new Error(`no ${date} with ${colours} colours in ${TABLE}`);
+}
+
+// ---- The browser ----
+const profiles = [];
+async function launch() {
+  const profile = mkdtempSync(join(tmpdir(), "quendar-profile-"));
+  profiles.push(profile);
+  const args = ["--disable-gpu", "--no-first-run", "--disable-background-networking",
+                "--disable-component-update", "--disable-sync"];
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  return puppeteer.launch({ executablePath: CHROMIUM, headless: true, userDataDir: profile, args });
+}
+
+async function inFreshBrowser(body) {
+  const browser = await launch();
+  try {
+    await body(browser);
+  } finally {
+    await browser.close();
+  }
+}
+
+const errors = [];
+// A page of the game at url; with noon of a date (UTC) as the clock's time when one is given.
+async function open(browser, url, date = null) {
+  const page = await browser.newPage();
+  page.on("pageerror", (error) => errors.push(error.message));
+  if (date) {
+    await page.emulateTimezone("UTC");
+    await page.evaluateOnNewDocument((at) => { Date.now = () => at; }, Date.parse(date + "T12:00:00Z"));
+  }
+  await page.setViewport({ width: 1280, height: 800 });
+  await page.goto(url);
+  await started(page);
+  return page;
+}
+async function started(page) {
+  await page.waitForFunction(() => window.quendar !== undefined && window.quendar.link !== undefined);
+  await page.evaluate(() => window.quendar.ready);
+}
+
+const rows = (page) => page.evaluate(() => window.quendar.rows());
+async function waitFor(page, text) {
+  try {
+    await page.waitForFunction((t) => window.quendar.rows().some((row) => row.includes(t)), { timeout: STEP_MS }, text);
+  } catch {
+    throw new Error(`waited in vain for "${text}"; the screen:\n${(await rows(page)).join("\n")}`);
+  }
+}
+const panelText = (page, id) => page.$eval(`#${id}`, (element) => (element.hidden ? null : element.textContent));
+async function waitPanel(page, id, want) {
+  try {
+    await page.waitForFunction((i, w) => {
+      const element = document.getElementById(i);
+      return !element.hidden && element.textContent.includes(w);
+    }, { timeout: STEP_MS }, id, want);
+  } catch {
+    throw new Error(`#${id} never showed "${want}": ${await panelText(page, id)}`);
+  }
+}
+// A file of the game's folder in the page's store, as bytes in a string.
+const stored = (page, name) => page.evaluate((n) => {
+  try { return String.fromCharCode(...FS.readFile("/quendar/" + n)); } catch { return null; }
+}, name);
+async function shot(page, name) {
+  await page.screenshot({ path: join(outDir, `${name}.png`) });
+}
+// Types each label of a press list's cell codes ('[' to 'd' are the digits 0 to 9).
+async function pressList(page, presses) {
+  for (const code of presses) {
+    const n = code.charCodeAt(0) - 64;
+    await page.keyboard.press(n <= 26 ? code.toLowerCase() : String(n - 27));
+  }
+}
+
+// ---- The tests ----
+const tests = [];
+const test = (name, body) => tests.push({ name, body });
+
+test("link_opened_and_record_kept_after_reload", (url) => inFreshBrowser(async (browser) => {
+  const link = url + "#board=" + CROSS;
+  let page = await open(browser, link);
+  await waitFor(page, "Best Score: 100");
+  assert.equal((await rows(page))[0].slice(19, 24), "Cross");  // no title screen came first
+  await page.waitForFunction((l) => window.quendar.link() === l, { timeout: STEP_MS }, link);
+  await waitPanel(page, "travel-board", "Par 3");
+  assert.equal(await page.evaluate(() => window.quendar.result()), null);
+  await shot(page, "travel-01-link-opened");
+  await page.keyboard.type("a00");
+  await waitFor(page, "Please Enter your name, oh brave one:");
+  await page.keyboard.type("Ann");
+  await page.keyboard.press("Enter");
+  await waitFor(page, "Press ENTER to continue");
+  await page.keyboard.press("Enter");
+  await waitFor(page, "MAIN MENU");
+  await page.waitForFunction(() => window.quendar.link() === null, { timeout: STEP_MS });
+  assert.equal(await stored(page, "Cross.brd"), "Cross\r\n12A[A 3    Ann                 ");
+
+  await page.reload();
+  await started(page);
+  await waitFor(page, "Best Score: 3");
+  await waitFor(page, "Champion: Ann");
+  await shot(page, "travel-02-record-after-reload");
+}));
+
+test("day_board_matches_the_terminals", (url) => inFreshBrowser(async (browser) => {
+  const today = dealt("2026-12-25", 1);
+  let page = await open(browser, url + "#daily", "2026-12-25");
+  await waitFor(page, "Board of the day 2026-12-25");
+  assert.equal(await stored(page, "d261225.brd"), "Board of the day 2026-12-25\r\n11" + today.presses + " 100\r\n\r\n");
+  await waitPanel(page, "travel-board", `Par ${today.par}`);
+  assert.equal(await page.evaluate(() => window.quendar.result()), null);
+  await pressList(page, today.presses);
+  await waitFor(page, "Please Enter your name, oh brave one:");
+  const line = `DELUXE QUENDAR 2026-12-25, 1 colour: ${today.presses.length} presses, par ${today.par}`;
+  await page.waitForFunction((l) => window.quendar.result() === l, { timeout: STEP_MS }, line);
+  await waitPanel(page, "travel-result", line);
+  await page.keyboard.type("Me");
+  await page.keyboard.press("Enter");
+  await shot(page, "travel-03-daily-solved");
+  // The copy button puts the line on the clipboard.
+  await browser.defaultBrowserContext().overridePermissions(url, ["clipboard-read", "clipboard-write",
+                                                                  "clipboard-sanitized-write"]);
+  await page.click("#travel-copy-result");
+  assert.equal(await page.evaluate(() => navigator.clipboard.readText()), line);
+  await page.close();
+
+  // The next day, with two colours set: another board, the table's again.
+  const next = dealt("2026-12-26", 2);
+  page = await open(browser, url, "2026-12-26");
+  await waitFor(page, "Press ENTER to continue");
+  await page.keyboard.press("Enter");
+  await waitFor(page, "MAIN MENU");
+  await page.keyboard.press("8");
+  await waitFor(page, "Colours (difficulty): 1");
+  await page.keyboard.press(" ");
+  await waitFor(page, "Colours (difficulty): 2");
+  for (let i = 0; i < 6; ++i) await page.keyboard.press("Enter");
+  await waitFor(page, "MAIN MENU");
+  await page.close();
+  page = await open(browser, url + "#daily", "2026-12-26");
+  await waitFor(page, "Board of the day 2026-12-26");
+  assert.equal(await stored(page, "d261226.brd"), "Board of the day 2026-12-26\r\n12" + next.presses + " 100\r\n\r\n");
+  await waitPanel(page, "travel-board", `Par ${next.par}`);
+  assert.notEqual(next.presses, today.presses);
+}));
+
+test("designed_board_offered_as_a_link_and_codes_refused", (url) => inFreshBrowser(async (browser) => {
+  let page = await open(browser, url);
+  await waitFor(page, "Press ENTER to continue");
+  await page.keyboard.press("Enter");
+  await waitFor(page, "MAIN MENU");
+  await page.keyboard.press("3");
+  await waitFor(page, "Please Enter the filename of your board:");
+  await page.keyboard.type("trip");
+  await page.keyboard.press("Enter");
+  await waitFor(page, "Please Enter the title of your board:");
+  await page.keyboard.type("Trip");
+  await page.keyboard.press("Enter");
+  await waitFor(page, "MOVE?");
+  assert.equal(await page.evaluate(() => window.quendar.link()), null);  // nothing written yet
+  await page.keyboard.type("ab.");
+  await waitFor(page, "Writing to file . . . A B");
+  await page.waitForFunction(() => window.quendar.link() !== null, { timeout: STEP_MS });
+  const link = await page.evaluate(() => window.quendar.link());
+  assert.equal(link, url + "#board=" + TRIP);  // the code the terminal gives the same board
+  await waitPanel(page, "travel-board", "Par 2");
+  await shot(page, "travel-04-designer-link");
+  await page.keyboard.press("Enter");
+  await waitFor(page, "MAIN MENU");
+
+  // A damaged code in the field is refused and the game goes on.
+  await page.type("#travel-code", CROSS.slice(0, -1) + "x");
+  await page.click("#travel-open button");
+  await waitPanel(page, "travel-note", "the code is damaged, altered or incomplete");
+  assert.ok((await rows(page)).some((row) => row.includes("MAIN MENU")));
+
+  // The designer's link pasted in the field opens that board: the designer's own file.
+  await page.$eval("#travel-code", (field) => { field.value = ""; });
+  await page.type("#travel-code", link);
+  await Promise.all([page.waitForNavigation(), page.click("#travel-open button")]);
+  await started(page);
+  await waitFor(page, "Best Score: 100");
+  assert.equal((await rows(page))[0].slice(19, 23), "Trip");
+  await page.waitForFunction((l) => window.quendar.link() === l, { timeout: STEP_MS }, link);
+  assert.equal(await stored(page, "trip.brd"), "Trip\r\n11AB 100\r\n\r\n");
+  assert.equal(await stored(page, "Trip.brd"), null);  // the title's name found that file: no second one
+  await page.close();
+
+  // An address with a damaged code: the title screen as ever, and the panel says why.
+  page = await open(browser, url + "#board=" + CROSS.replace("I", "J"));
+  await waitFor(page, "DELUXE QUENDAR");
+  await waitPanel(page, "travel-note", "The board in this address cannot be opened");
+  await shot(page, "travel-05-damaged-address");
+}));
+
+// ---- The run ----
+const server = await serve(resolve(pageDir));
+let failed = 0;
+for (const { name, body } of tests) {
+  if (only.length > 0 && !only.includes(name)) continue;
+  const begun = Date.now();
+  errors.length = 0;
+  try {
+    await body(server.url);
+    assert.deepEqual(errors, [], "the page raised no error");
+    console.log(`ok   ${name} (${Date.now() - begun} ms)`);
+  } catch (error) {
+    ++failed;
+    console.log(`FAIL ${name} (${Date.now() - begun} ms)\n${error.stack || error}`);
+  }
+}
+await server.close();
+for (const profile of profiles) rmSync(profile, { recursive: true, force: true });
+process.exit(failed === 0 ? 0 : 1);
