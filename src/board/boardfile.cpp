@@ -1,6 +1,7 @@
-// Board files: writing a new one, checking one before play, reading the fields behind its press list
-// and writing a record into them. Every file of the game is read and written through the one shared
-// handle, reading, one file at a time.
+// Board files: their names, writing a new one, opening and checking one for play, handing its press
+// list to the replay, reading the fields behind it and writing a record into them. Every file of the game is read and
+// written through the one shared handle, reading, one file at a time.
+#include <cstdio>
 #include <string>
 
 #include "board/boardfile.h"
@@ -29,6 +30,14 @@ BoardSave WriteBoard(const char* filename, const char* title, int version, int c
 }
 
 }  // namespace
+
+void BoardFileName(const char* name, char (&filename)[kBoardFileNameSize]) {
+    std::snprintf(filename, sizeof filename, "%s.brd", name);
+}
+
+bool BoardTitleKey(int key) { return key != 0 && key != '\n' && key != 26; }
+
+void OpenBoardForPlay(const char* filename) { reading = plat::file_open(filename, "r+"); }
 
 BoardSave WriteBoardFile(const char* filename, const char* title, int version, int colours,
                          const std::string& presses) {
@@ -69,14 +78,30 @@ const char* CheckBoardFile(BoardHeader* header) {
     return nullptr;
 }
 
-// Each field is read as a line of at most its width, stopping after a line end, which is kept.
+char NextBoardPress() {
+    const int code = plat::file_getc(reading);
+    if (code == ' ' || code < 'A' || code > 'd') return 0;
+    return static_cast<char>(code);
+}
+
+namespace {
+
+// One field: a line of at most its width (the buffer holds the terminator besides), stopping after
+// a line end, which is kept; the rest of a longer line is the next field's.
+template <std::size_t Size>
+void ReadField(char (&field)[Size]) {
+    const int count = ReadLine(reading, field, static_cast<int>(Size) - 1, LineRest::kNextRead);
+    field[count] = '\0';
+}
+
+}  // namespace
+
 void ReadBoardRecord(BoardRecord* record) {
     record->scorepos = plat::file_tell(reading);
-    if (plat::file_gets(record->bestscores, sizeof record->bestscores, reading) == nullptr)
-        record->bestscores[0] = '\0';
+    ReadField(record->bestscores);
     record->bestscore = ReadNumber(record->bestscores, Leading::kBlanks);
     record->champos = plat::file_tell(reading);
-    if (plat::file_gets(record->champion, sizeof record->champion, reading) == nullptr) record->champion[0] = '\0';
+    ReadField(record->champion);
 }
 
 namespace {

@@ -1,9 +1,10 @@
 // Making a puzzle: a random scramble of a given depth, recorded press by press in the game record,
-// or the replay of a saved board's press list from the open file. Also the record itself, which
-// the designer and the practice game's hint stack use as well.
+// or the replay of a saved board's press list, which the board-file module reads from the open file.
+// Also the record itself, which the designer and the practice game's hint stack use as well.
 #include <cstdint>
 #include <random>
 
+#include "board/boardfile.h"
 #include "board/grid.h"
 #include "board/scramble.h"
 #include "core/state.h"
@@ -42,7 +43,7 @@ void GenerateGame(std::int16_t level) {
     std::seed_seq stirred{static_cast<std::uint32_t>(seconds), static_cast<std::uint32_t>(seconds >> 32)};
     std::minstd_rand generator(stirred);
     int colours = ColoursInPlay();
-    bool replay = level == 0;
+    bool replay = level == kReplay;
     int i = 1;  // record slot of the next accepted press
     bool stillgoing = level >= 0 && (!replay || reading != nullptr);
     while (stillgoing) {
@@ -53,11 +54,9 @@ void GenerateGame(std::int16_t level) {
             y = static_cast<std::int16_t>(generator() % 6 + 1);
             x = static_cast<std::int16_t>(generator() % 6 + 1);
         } else {
-            int code = plat::file_getc(reading);
-            // The list ends at its blank; the end of the file or a character that is no cell code
-            // ends it too, so a damaged file never presses outside the grid.
-            if (code == ' ' || code < 'A' || code > 'd') break;
-            MovePosition(CellMove(static_cast<char>(code)), &y, &x);
+            const char code = NextBoardPress();
+            if (code == 0) break;
+            MovePosition(CellMove(code), &y, &x);
         }
         if (colours <= 1 && y == lastmovey && x == lastmovex) continue;  // one colour: no repeat
         lastmovey = y;

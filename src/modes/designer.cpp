@@ -1,7 +1,6 @@
 // The board designer (menu choices 3 and 4): the player presses cells on a cleared grid, the presses
 // and a title go to a board file, whose layout belongs to the board-file module.
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "board/boardfile.h"
@@ -22,12 +21,6 @@ constexpr int kMostPresses = 39;      // the record's press slots; the 39th pres
 constexpr unsigned char kNone = ' ';  // lastmove when the record is empty
 constexpr int kLabelsOnRow22 = 29;    // labels after "Writing to file . . ." before row 23
 
-// The title's key filter for the line editor. A title is one line of the board file, so the keys
-// that would end or split that line are refused as they are typed: the zero code (which would cut the
-// text short, and arrives first from every cursor or function key), line feed (a second line end) and
-// Ctrl-Z (the end-of-file mark of the game's text files). ENTER ends the title as it ends every line.
-bool TitleKey(int key) { return key != 0 && key != '\n' && key != 26; }
-
 // The depth and the last press, right of their labels (normal designer only).
 void ShowDepth(std::int16_t depth, unsigned char lastmove) {
     ShowValue(Field::kMoves, 2, depth);
@@ -37,8 +30,8 @@ void ShowDepth(std::int16_t depth, unsigned char lastmove) {
 }  // namespace
 
 void BoardGen(int version) {
-    char name[9];
-    char filename[13];
+    char name[kBoardNameMost + 1];
+    char filename[kBoardFileNameSize];
     char title[kTitleMost + 1];
 
     plat::clear_screen();
@@ -47,8 +40,8 @@ void BoardGen(int version) {
 
     Statement(22);
     plat::std_printf("Please Enter the filename of your board: ");
-    GetString(9, 1, name);
-    std::snprintf(filename, sizeof filename, "%s.brd", name);
+    GetString(kBoardNameMost + 1, 1, name);
+    BoardFileName(name, filename);
 
     InitGameRecord();
     InitBoard();
@@ -57,7 +50,7 @@ void BoardGen(int version) {
 
     Statement(22);
     plat::std_printf("Please Enter the title of your board: ");
-    EditLine(kTitleMost + 1, TitleKey, title);
+    EditLine(kTitleMost + 1, BoardTitleKey, title);
 
     // Design: every press is recorded, except that with one colour a second press of the cell just
     // recorded cancels it, in the grid and in the record, so the file never lists a cell twice in a row.

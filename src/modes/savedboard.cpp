@@ -1,9 +1,8 @@
 // Saved-board play (menu choice 5): a board file is chosen and checked, its press list replayed, the
 // board solved against the file's own best score, and a new record written back into the file. The
-// file's layout, its check and its record belong to the board-file module; the replay itself is
-// GenerateGame(0).
+// file's name, layout, open, check, press list and record belong to the board-file module; the replay
+// itself is GenerateGame(kReplay).
 #include <cstdint>
-#include <cstdio>
 
 #include "board/boardfile.h"
 #include "board/boardscreen.h"
@@ -35,16 +34,16 @@ bool TryAgain() {
 
 // Chooses the file: one that opens for reading and updating and is laid out as a board file. True
 // with the file open in reading and its header read; false when the player gave up.
-bool ChooseBoard(char (&filename)[13], BoardHeader* header) {
-    char name[9];
+bool ChooseBoard(char (&filename)[kBoardFileNameSize], BoardHeader* header) {
+    char name[kBoardNameMost + 1];
     reading = nullptr;
     int proceed = 1;
     while (reading == nullptr && proceed != 0) {
         Statement(22);
         plat::std_printf("Please Enter the filename of the board you wish to load: ");
-        GetString(9, 1, name);
-        std::snprintf(filename, sizeof filename, "%s.brd", name);
-        reading = plat::file_open(filename, "r+");
+        GetString(kBoardNameMost + 1, 1, name);
+        BoardFileName(name, filename);
+        OpenBoardForPlay(filename);
         if (reading != nullptr) {
             if (const char* fault = CheckBoardFile(header)) {
                 plat::file_close(reading);
@@ -119,7 +118,7 @@ void Solved(const char* filename, const BoardHeader& header, BoardRecord& record
 
 void BoardPlay() {
     const std::int16_t oldnocolours = nocolours;
-    char filename[13];
+    char filename[kBoardFileNameSize];
     BoardHeader header{};
 
     plat::clear_screen();
@@ -133,7 +132,7 @@ void BoardPlay() {
         plat::clear_screen();
         InitBoard();
         DisplayBoard();
-        GenerateGame(0);
+        GenerateGame(kReplay);
 
         BoardRecord record{};
         ReadBoardRecord(&record);

@@ -1,6 +1,7 @@
-// Board files ("NAME.brd"): the one owner of their layout. The designer's new file, the check before
-// play, the fields behind the press list, and the record a better player leaves in them. The press
-// list itself is replayed by the scramble (GenerateGame(0)) from the open file.
+// Board files ("NAME.brd"): the one owner of their name, layout and reading. The name made from what
+// the player types, the keys a title may hold, the designer's new file, the open for play, the check
+// before play, the press list handed to the replay (GenerateGame(kReplay)) one press at a time, the
+// fields behind it, and the record a better player leaves in them.
 //
 // As the designer writes it: the title line (1 to 40 characters, CR LF), the version digit ('1'
 // normal, '2' wildcat), the colour digit ('1' to '3'), the press list (cell codes 'A' to 'd'), the
@@ -13,6 +14,8 @@
 #include <cstdint>
 #include <string>
 
+inline constexpr int kBoardNameMost = 8;            // characters the player types for a board's name
+inline constexpr int kBoardFileNameSize = 13;       // that name, ".brd" and the terminator
 inline constexpr int kTitleMost = 40;               // characters of a title
 inline constexpr int kBestScoreWidth = 5;           // bytes of the best-score field
 inline constexpr int kChampionWidth = 20;           // bytes of a won board's champion field
@@ -39,6 +42,19 @@ struct BoardRecord {
 
 enum class BoardSave { kSaved, kNotWritten, kNotOpened };
 
+// The file name of the board the player named: the typed name (1 to 8 characters) and ".brd".
+void BoardFileName(const char* name, char (&filename)[kBoardFileNameSize]);
+
+// The title's key filter for the line editor. A title is one line of the board file, so the keys that
+// would end or split that line are refused as they are typed: the zero code (which would cut the text
+// short, and arrives first from every cursor or function key), line feed (a second line end) and
+// Ctrl-Z (the end-of-file mark of the game's text files). ENTER ends the title as it ends every line.
+bool BoardTitleKey(int key);
+
+// Opens the board file for play in reading: for reading and updating, so that a record can be written
+// back in place; null in reading when it does not exist or cannot be written.
+void OpenBoardForPlay(const char* filename);
+
 // Writes a new board of the presses given as cell codes, replacing any file of that name; the old
 // file stays whole unless every byte of the new one reached the disk.
 BoardSave WriteBoardFile(const char* filename, const char* title, int version, int colours, const std::string& presses);
@@ -46,6 +62,11 @@ BoardSave WriteBoardFile(const char* filename, const char* title, int version, i
 // Reads the file in reading from its start and says what keeps it from being a board file, or null
 // when it is one; it is then left positioned on the press list.
 const char* CheckBoardFile(BoardHeader* header);
+
+// The next press of the press list at the current position of reading, as its cell code; 0 once the
+// list has ended. The list ends at its blank; the end of the file or a character that is no cell code
+// ends it too, so a damaged file never presses outside the grid.
+char NextBoardPress();
 
 // Reads the best-score and champion fields from the current position of reading (just after the
 // end mark, where the replay leaves it).

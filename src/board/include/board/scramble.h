@@ -9,7 +9,10 @@
 // (slots 0..depth-1). Never fewer than 40 slots; grows where a deep scramble or hint stack needs it.
 extern std::vector<signed char> gamerecord;
 
+// GenerateGame's depth that replays the press list of the board file open in reading.
+inline constexpr std::int16_t kReplay = 0;
+
 signed char RecordGet(int slot);             // a blank beyond the slots held
 void RecordPut(int slot, signed char code);  // grows the record with blanks as needed
 void InitGameRecord();                       // blanks the record
-void GenerateGame(std::int16_t level);       // level >= 1: random scramble; 0: replay from reading
+void GenerateGame(std::int16_t level);       // level >= 1: random scramble; kReplay: replay from reading
