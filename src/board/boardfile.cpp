@@ -45,8 +45,8 @@ BoardSave WriteBoardFile(const char* filename, const char* title, int version, i
 }
 
 // What is checked: a title line of at most 40 characters ended by a line end, the version digit 1
-// or 2, the colour digit 1 to 3, and a press list of cell codes "A" to "d" ended by a blank before
-// the end of the file. The fields after the end mark are free text that play reads leniently,
+// or 2, the colour digit 1 to 3, and a press list of at most kPressListMost cell codes "A" to "d"
+// ended by a blank before the end of the file. The fields after the end mark are free text that play reads leniently,
 // whatever their widths and line ends.
 const char* CheckBoardFile(BoardHeader* header) {
     // The title and its line end, which makes way for the terminator; a 41st character that is no
@@ -72,6 +72,8 @@ const char* CheckBoardFile(BoardHeader* header) {
         if (c < 0) return "its press list has no end mark.";
         if (c == ' ') break;
         if (c < 'A' || c > 'd') return "its press list names a cell that does not exist.";
+        if (header->presslist.size() == std::size_t{kPressListMost})
+            return "its press list is longer than 1000 presses.";
         header->presslist += static_cast<char>(c);
     }
     if (!plat::file_seek(reading, presses)) return "it cannot be read back.";

@@ -54,6 +54,18 @@ bool read_at(int fd, long offset, std::size_t count, std::string* bytes);
 // directory), which is never read.
 int open_regular(const std::string& path, int flags, struct stat* info);
 
+// ---- The rewrite in place (files_in_place.cpp) ----
+// Makes sure a file now size bytes long can be written up to length: within the process's file-size
+// limit, and the room it grows by allocated (its length unchanged). 0, or the errno of the refusal.
+int make_room(int fd, long size, long length);
+// Puts a file back as its stretches and its length say it was, its length now being now. The hook's
+// faults stand for the step that failed and do not hold here: the old bytes go back into the room
+// they left. False when they could not all go back.
+bool put_back(int fd, const std::vector<File::Stretch>& stretches, long length, long now);
+// Rewrites the file open in fd with contents (blanked to at least its old length) and closes it;
+// true when the new contents are on the disk, else the old ones are.
+bool rewrite_in_place(int fd, const std::string& contents);
+
 // ---- The save and the update (files_save.cpp) ----
 bool start_save(File* file, const std::string& name);  // a "w" open
 bool finish_save(File* file);                          // a "w" close: true when the new contents are on the disk

@@ -77,6 +77,12 @@ void write_bytes(File* file, const std::string& bytes) {
         return;
     }
     if (file->kind != File::Kind::Update) return;
+    // The room first: a write past the size limit or the disk's room is never begun.
+    const long end = file->pos + static_cast<long>(bytes.size());
+    if (make_room(file->fd, file->size, end) != 0) {
+        file->failed = true;
+        return;
+    }
     // What this write covers of the file as it was, kept before the write so that it can go back.
     if (file->pos < file->original_size) {
         File::Stretch stretch{file->pos, {}};
@@ -88,7 +94,7 @@ void write_bytes(File* file, const std::string& bytes) {
         file->covered.push_back(std::move(stretch));
     }
     file->ahead.clear();
-    long size = file->size;
+    long size = std::max(file->size, end);  // the room just made, which the write fills
     if (write_at(file->fd, file->pos, bytes.data(), bytes.size(), &size) != 0) file->failed = true;
     file->size = size;
     file->pos += static_cast<long>(bytes.size());

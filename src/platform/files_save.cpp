@@ -4,15 +4,17 @@
 // temporary file beside it, flushed to the disk and renamed over the old one, so a failed write or a
 // kill leaves the old file whole. The new file keeps the old one's mode, and its owner and group as
 // far as the process may set them; a symbolic link stays a link and the file it leads to gets the new
-// contents. A file with a second hard link, or in a folder where no temporary can be made (one that
-// is write-protected, or a disk too full for a second copy), is rewritten in place instead: its old
-// bytes are held in memory until the new ones are on the disk, and put back when any step fails.
-// Temporaries an earlier save of the same file left behind over an hour ago go at the next save.
+// contents, except a link in a folder that anyone may write and only owners may clean (a sticky,
+// world-writable folder such as /tmp) planted by someone other than the player or the folder's owner:
+// that save is refused, as the system refuses to follow such a link. A file with a second hard link,
+// or in a folder where no temporary can be made (one that is write-protected, or a disk too full for
+// a second copy), is rewritten in place instead (files_in_place.cpp). Temporaries an earlier save of
+// the same file left behind over an hour ago go at the next save.
 //
 // A file opened with "r+" is updated in place (board files rely on their fixed offsets). Each
-// file_puts is one write at the current offset; the bytes each write covers are kept as they were,
-// and when anything of the update fails they are put back, so a failed update leaves the file as it
-// was.
+// file_puts is one write at the current offset, made only once the room it grows the file by is
+// allocated; the bytes each write covers are kept as they were, and when anything of the update
+// fails they are put back, so a failed update leaves the file as it was.
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -137,39 +139,6 @@ int open_in_place(FileHook::Open how, const std::string& path, struct stat* info
         return -1;
     }
     return fd;
-}
-
-// Puts a file back as bytes and its length say it was. The hook's faults stand for the step that
-// failed and do not hold here: the old bytes go back into the room they left.
-void put_back(int fd, const std::vector<File::Stretch>& stretches, long length, long now) {
-    std::size_t done = 0;
-    for (auto stretch = stretches.rbegin(); stretch != stretches.rend(); ++stretch)
-        put_bytes(fd, stretch->at, stretch->bytes.data(), stretch->bytes.size(), &done);
-    if (ftruncate(fd, static_cast<off_t>(length)) == 0) fsync(fd);
-    hook_resized(now, length);
-}
-
-// Rewrites a file in place, and closes it: cut to nothing, the new contents written and flushed to
-// the disk. Its old bytes are read first and put back when any step fails; true when the new
-// contents are on the disk.
-bool rewrite_in_place(int fd, const std::string& contents) {
-    struct stat info {};
-    std::string old;
-    bool ok = fstat(fd, &info) == 0 && read_at(fd, 0, static_cast<std::size_t>(info.st_size), &old);
-    if (ok) {
-        long size = static_cast<long>(old.size());
-        int failure = ftruncate(fd, 0) == 0 ? 0 : errno;
-        if (failure == 0) {
-            hook_resized(size, 0);
-            size = 0;
-            failure = write_at(fd, 0, contents.data(), contents.size(), &size);
-        }
-        if (failure == 0) failure = sync_file(fd);
-        if (failure != 0) put_back(fd, {{0, old}}, static_cast<long>(old.size()), size);
-        ok = failure == 0;
-    }
-    close(fd);
-    return ok;
 }
 
 }  // namespace

@@ -443,6 +443,10 @@ TEST_F(BoardsTest, DamagedBoardFilesAreRefusedBeforeAnythingIsPressed) {
         {"code above d", "T\r\n11Ae 100\r\n\r\n", "its press list names a cell that does not exist."},
         {"line end in the list", "T\r\n11AB\r\n100\r\n", "its press list names a cell that does not exist."},
         {"no end mark", "T\r\n11AB", "its press list has no end mark."},
+        {"1001 presses", "T\r\n11" + std::string(1001, 'A') + " 100\r\n\r\n",
+         "its press list is longer than 1000 presses."},
+        {"a million presses and no end mark", "T\r\n11" + std::string(1000000, 'A'),
+         "its press list is longer than 1000 presses."},
         {"ends after the digits", "T\r\n11", "its press list has no end mark."},
         {"ends in the title", "Title", "it ends inside its title line."},
         {"empty", "", "it ends inside its title line."},
@@ -464,6 +468,17 @@ TEST_F(BoardsTest, DamagedBoardFilesAreRefusedBeforeAnythingIsPressed) {
         EXPECT_EQ(read_file("bad.brd"), c.bytes);
         ExpectRestored(3);
     }
+}
+
+// The longest press list a board file may hold is replayed like any other.
+TEST_F(BoardsTest, APressListAtItsBoundIsPlayed) {
+    write_file("long.brd", "T\r\n11" + std::string(999, 'A') + "B 100\r\n\r\n");
+    InitBoard();
+    ASSERT_EQ(Play("long\r.\r").how, Ended::Returned);
+    EXPECT_EQ(h.ch(23, 5), 218);  // the board screen
+    // A and B pressed 1000 times between them, C, G and H an odd number of times
+    EXPECT_EQ(Lit(), (boardtest::Cells{{1, 3}, {2, 1}, {2, 2}}));
+    EXPECT_EQ(Trim(h.row(22)), "This task was obviously beyond your abilities, train hard and . . .");
 }
 
 // A board file edited elsewhere, with bare line feeds or a best-score field of another width, is

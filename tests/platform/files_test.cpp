@@ -10,10 +10,12 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -310,6 +312,62 @@ TEST(Files, AFailedRewriteInPlacePutsTheOldBytesBack) {
     EXPECT_EQ(entries(), std::set<std::string>{"scores.sav"});
 }
 
+// Under the system's file-size limit (ulimit -f) a save that would pass it writes nothing: the old
+// file stays byte for byte, whether the save goes through a temporary or in place, and the save says
+// it failed. A save within the limit goes on.
+TEST(Files, ASaveThatWouldPassTheFileSizeLimitLeavesTheOldFile) {
+    // The old file is 20 bytes long; a rewrite in place writes at least that far.
+    struct Case {
+        const char* what;
+        rlim_t limit;
+        const char* text;
+        bool saves_through_a_temporary;
+        bool saves_in_place;
+    };
+    const Case cases[] = {
+        {"limit 0", 0, "0123\n", false, false},
+        {"limit below the old length, new contents shorter", 10, "0123\n", true, false},
+        {"limit below the new length", 24, "a longer new table\n with more\n", false, false},
+        {"limit above both", 4096, "a longer new table\n", true, true},
+    };
+    struct Route {
+        const char* what;
+        void (*arm)();
+        bool in_place;
+    };
+    const Route routes[] = {
+        {"through a temporary", [] {}, false},
+        {"second hard link", [] { ASSERT_EQ(link("scores.sav", "other.sav"), 0); }, true},
+        {"write-protected folder", [] { chmod(".", 0555); }, true},
+    };
+    for (const Route& route : routes) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(route.what) + ", " + c.what);
+            support::Harness h;
+            write_file("scores.sav", "0123456789abcdefghij");
+            route.arm();
+            pid_t child = fork();
+            if (child == 0) {
+                signal(SIGXFSZ, SIG_IGN);  // as the terminal back end has it: a failed write, not an end
+                rlimit limit{c.limit, c.limit};
+                setrlimit(RLIMIT_FSIZE, &limit);
+                _exit(Save("scores.sav", c.text) ? 0 : 1);
+            }
+            int status = -1;
+            waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status));
+            const bool saves = route.in_place ? c.saves_in_place : c.saves_through_a_temporary;
+            EXPECT_EQ(WEXITSTATUS(status), saves ? 0 : 1);
+            if (!saves) {
+                EXPECT_EQ(read_file("scores.sav"), "0123456789abcdefghij");
+            }
+            std::set<std::string> names = entries();
+            names.erase("other.sav");
+            EXPECT_EQ(names, std::set<std::string>{"scores.sav"});  // no temporary left behind
+        }
+    }
+}
+
 // A save clears away the temporaries an earlier save of the same file left over an hour ago; one that
 // is younger may belong to a save still running, and another file's are not its own.
 TEST(Files, ASaveRemovesItsOwnStaleTemporariesOnly) {
@@ -345,6 +403,7 @@ TEST(Files, AnUpdateKeepsOnlyTheBytesItCoversAndWritesEachTextAtOnce) {
             seen.emplace_back(offset, *count);
             return 0;
         }
+        int allocate(long, long) override { return 0; }
         void resized(long, long) override {}
         int sync() override { return fail_sync ? EIO : 0; }
         int rename() override { return 0; }

@@ -28,6 +28,10 @@ public:
             wanted = std::max(0L, faults.fail_write_after - written_);
             failure = EIO;
         }
+        if (faults.size_limit >= 0 && offset + wanted > faults.size_limit) {
+            wanted = std::max(0L, faults.size_limit - offset);  // the system writes up to the limit
+            failure = EFBIG;
+        }
         if (faults.disk_free >= 0) {
             long growth = std::max(0L, offset + wanted - size);
             if (growth > faults.disk_free) {
@@ -40,6 +44,16 @@ public:
         written_ += wanted;
         *count = static_cast<std::size_t>(wanted);
         return failure;
+    }
+
+    int allocate(long size, long length) override {
+        if (faults.size_limit >= 0 && length > faults.size_limit) return EFBIG;
+        long growth = std::max(0L, length - size);
+        if (faults.disk_free >= 0) {
+            if (growth > faults.disk_free) return ENOSPC;
+            faults.disk_free -= growth;
+        }
+        return 0;
     }
 
     void resized(long from, long to) override {

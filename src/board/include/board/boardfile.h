@@ -20,6 +20,9 @@ inline constexpr int kTitleMost = 40;               // characters of a title
 inline constexpr int kBestScoreWidth = 5;           // bytes of the best-score field
 inline constexpr int kChampionWidth = 20;           // bytes of a won board's champion field
 inline constexpr std::int16_t kNewBestScore = 100;  // the best score every new board starts with
+// Presses a press list may hold. The designer writes at most 39; a longer list is no board of the
+// game's, and one this long is refused as damaged before any of it is replayed.
+inline constexpr int kPressListMost = 1000;
 
 // What a board file's header says, once CheckBoardFile has found it sound.
 struct BoardHeader {
