@@ -46,8 +46,7 @@ int make_room(int fd, long size, long length) {
     if (length <= size) return 0;
 #if defined(FALLOC_FL_KEEP_SIZE)
     // The file's length stays as it is until the write itself extends it into the room.
-    if (fallocate(fd, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(size), static_cast<off_t>(length - size)) == 0)
-        return 0;
+    if (fallocate(fd, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(size), static_cast<off_t>(length - size)) == 0) return 0;
     if (errno != EOPNOTSUPP && errno != ENOSYS) return errno;
 #else
     (void)fd;
