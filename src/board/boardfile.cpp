@@ -2,6 +2,7 @@
 // list to the replay, reading the fields behind it and writing a record into them. Every file of the game is read and
 // written through the one shared handle, reading, one file at a time.
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "board/boardfile.h"
@@ -39,9 +40,13 @@ bool BoardTitleKey(int key) { return key != 0 && key != '\n' && key != 26; }
 
 void OpenBoardForPlay(const char* filename) { reading = plat::file_open(filename, "r+"); }
 
+// Under the old file's lock, so that a record being written into it meanwhile finds it replaced.
 BoardSave WriteBoardFile(const char* filename, const char* title, int version, int colours,
                          const std::string& presses) {
-    return WriteBoard(filename, title, version, colours, presses, std::to_string(kNewBestScore) + "\n\n");
+    plat::FileLock* lock = plat::file_lock(filename);
+    BoardSave saved = WriteBoard(filename, title, version, colours, presses, std::to_string(kNewBestScore) + "\n\n");
+    plat::file_unlock(lock);
+    return saved;
 }
 
 // What is checked: a title line of at most 40 characters ended by a line end, the version digit 1
@@ -124,14 +129,32 @@ std::string RecordFields(std::int16_t moves, const char* champion) {
 
 }  // namespace
 
-// A file of the designer's layout (CR LF line ends, a 5-byte best-score field) is updated in place:
-// both fields in one write at scorepos. On a file as the designer wrote it they run on past its old
-// end; on a won file it keeps its length. Any other file (bare line feeds, or a best-score field of
-// another width) is written anew in the designer's layout with the record in it, replacing the old
-// one only when the whole of it reached the disk, so that it reads back as a won board.
-bool WriteBoardRecord(const char* filename, const BoardHeader& header, const BoardRecord& record, std::int16_t moves,
-                      const char* champion) {
-    const std::string fields = RecordFields(moves, champion);
+namespace {
+
+bool SamePuzzle(const BoardHeader& a, const BoardHeader& b) {
+    return std::strcmp(a.title, b.title) == 0 && a.version == b.version && a.colours == b.colours &&
+           a.presslist == b.presslist;
+}
+
+// The record as it stands on disk now, when the file in reading is still the board that was opened
+// under filename, with the same puzzle in it; false when it is not.
+bool RecordOnDisk(const char* filename, const BoardHeader& header, BoardHeader* now, BoardRecord* record) {
+    if (!plat::file_same(reading, filename) || !plat::file_seek(reading, 0)) return false;
+    if (CheckBoardFile(now) != nullptr || !SamePuzzle(header, *now)) return false;
+    while (NextBoardPress() != 0) {
+    }
+    ReadBoardRecord(record);
+    return true;
+}
+
+// The record written as the file's layout allows. A file of the designer's layout (CR LF line ends, a
+// 5-byte best-score field) is updated in place: both fields in one write at scorepos. On a file as
+// the designer wrote it they run on past its old end; on a won file it keeps its length. Any other
+// file (bare line feeds, or a best-score field of another width) is written anew in the designer's
+// layout with the record in it, replacing the old one only when the whole of it reached the disk, so
+// that it reads back as a won board.
+bool WriteRecord(const char* filename, const BoardHeader& header, const BoardRecord& record,
+                 const std::string& fields) {
     if (header.crlf && record.champos - record.scorepos == kBestScoreWidth) {
         bool ok = plat::file_seek(reading, record.scorepos);
         if (ok) plat::file_puts(fields.c_str(), reading);
@@ -143,4 +166,28 @@ bool WriteBoardRecord(const char* filename, const BoardHeader& header, const Boa
     reading = nullptr;
     return WriteBoard(filename, header.title, header.version, header.colours, header.presslist, fields) ==
            BoardSave::kSaved;
+}
+
+}  // namespace
+
+// Under the board file's lock, the file is read again first: it must still be the board that was
+// opened, and its record as it stands then is the one to beat.
+RecordSave WriteBoardRecord(const char* filename, const BoardHeader& header, std::int16_t moves, const char* champion) {
+    plat::FileLock* lock = plat::file_lock(filename);
+    BoardHeader now{};
+    BoardRecord record{};
+    RecordSave result = RecordSave::kBoardChanged;
+    if (RecordOnDisk(filename, header, &now, &record)) {
+        if (moves >= record.bestscore)
+            result = RecordSave::kBeaten;
+        else
+            result = WriteRecord(filename, now, record, RecordFields(moves, champion)) ? RecordSave::kSaved
+                                                                                       : RecordSave::kNotWritten;
+    }
+    if (reading != nullptr) {
+        plat::file_close(reading);
+        reading = nullptr;
+    }
+    plat::file_unlock(lock);
+    return result;
 }

@@ -19,8 +19,9 @@ struct File {
     long pos = 0;      // the byte offset of the next read or write
     long size = 0;     // bytes the file holds (Write: the temporary, while it is written)
     bool eof = false;
-    bool failed = false;  // something written did not reach the file
-    std::string ahead;    // bytes read ahead of pos, from ahead_at on
+    bool failed = false;        // something written did not reach the file
+    bool planted_link = false;  // a save refused for a link another user planted
+    std::string ahead;          // bytes read ahead of pos, from ahead_at on
     long ahead_at = 0;
     // Write: the new contents, which reach the disk at close, and the temporary that takes them
     // (empty when the file is rewritten in place).
@@ -36,6 +37,10 @@ struct File {
 };
 
 FileHook* file_hook();  // the installed hook, or null
+
+// The name of an existing entry of the current directory that matches name whatever its case, or
+// name itself when there is none.
+std::string resolve(const char* name);
 
 int hook_open(FileHook::Open how, const std::string& path);
 void hook_resized(long from, long to);

@@ -30,28 +30,11 @@ namespace {
 constexpr std::size_t kReadAhead = 4096;
 
 FileHook* g_hook = nullptr;
+bool g_refused_link = false;  // the last open was a save refused for a planted link
 
 std::set<File*>& open_files() {
     static std::set<File*> files;
     return files;
-}
-
-// The name of an existing entry of the current directory that matches name whatever its case, or
-// name itself when there is none.
-std::string resolve(const char* name) {
-    struct stat info {};
-    if (std::strchr(name, '/') != nullptr || lstat(name, &info) == 0) return name;
-    std::string found = name;
-    if (DIR* dir = opendir(".")) {
-        while (dirent* entry = readdir(dir)) {
-            if (strcasecmp(entry->d_name, name) == 0) {
-                found = entry->d_name;
-                break;
-            }
-        }
-        closedir(dir);
-    }
-    return found;
 }
 
 // The byte at the handle's offset, read ahead a block at a time; -1 at the end. Moves on when take.
@@ -107,6 +90,22 @@ void release(File* file) {
 }
 
 }  // namespace
+
+std::string resolve(const char* name) {
+    struct stat info {};
+    if (std::strchr(name, '/') != nullptr || lstat(name, &info) == 0) return name;
+    std::string found = name;
+    if (DIR* dir = opendir(".")) {
+        while (dirent* entry = readdir(dir)) {
+            if (strcasecmp(entry->d_name, name) == 0) {
+                found = entry->d_name;
+                break;
+            }
+        }
+        closedir(dir);
+    }
+    return found;
+}
 
 // ---- The system's steps, each asked of the hook first ----
 
@@ -190,6 +189,7 @@ File* file_open(const char* name, const char* mode) {
         file->kind = File::Kind::Write;
         opened = start_save(file.get(), file->path);
     }
+    g_refused_link = file->planted_link;
     if (!opened) return nullptr;  // each opener leaves nothing open or made when it fails
     open_files().insert(file.get());
     return file.release();
@@ -261,10 +261,21 @@ bool file_seek(File* file, long offset) {
     if (file == nullptr || file->fd < 0 || offset < 0) return false;
     file->eof = false;
     file->pos = offset;
+    file->ahead.clear();  // what is read after a seek is what the disk holds then
     return true;
 }
 
 bool file_eof(File* file) { return file == nullptr || file->eof; }
+
+bool file_refused_link() { return g_refused_link; }
+
+bool file_same(File* file, const char* name) {
+    struct stat open_file {};
+    struct stat named {};
+    return file != nullptr && file->fd >= 0 && fstat(file->fd, &open_file) == 0 &&
+           stat(resolve(name).c_str(), &named) == 0 && open_file.st_dev == named.st_dev &&
+           open_file.st_ino == named.st_ino;
+}
 
 bool file_close(File* file) {
     if (file == nullptr) return false;

@@ -61,13 +61,27 @@ void sync_directory(const std::string& path) {
     }
 }
 
+// A link that the system itself would not follow: one in a sticky folder that anyone may write,
+// owned neither by the player nor by the folder's owner (planted there by another user).
+bool planted(const std::string& path, const struct stat& link) {
+    struct stat folder {};
+    if (stat(directory_of(path).c_str(), &folder) != 0) return true;
+    bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    return shared && link.st_uid != geteuid() && link.st_uid != folder.st_uid;
+}
+
 // Where a save of path writes: path itself, or the file its chain of symbolic links ends at (a
 // relative link read from the link's own folder), with what the system says of that file in *info
-// (*exists false when there is none yet). Empty for a chain that does not end.
-std::string link_end(std::string path, struct stat* info, bool* exists) {
+// (*exists false when there is none yet). Empty for a chain that does not end, and for one with a
+// planted link in it (*refused then set).
+std::string link_end(std::string path, struct stat* info, bool* exists, bool* refused) {
     for (int hop = 0; hop <= kMostLinks; ++hop) {
         *exists = lstat(path.c_str(), info) == 0;
         if (!*exists || !S_ISLNK(info->st_mode)) return path;
+        if (planted(path, *info)) {
+            *refused = true;
+            return {};
+        }
         char target[PATH_MAX];
         ssize_t n = readlink(path.c_str(), target, sizeof target);
         if (n <= 0 || static_cast<std::size_t>(n) == sizeof target) return {};
@@ -173,7 +187,7 @@ bool finish_save(File* file) {
 bool start_save(File* file, const std::string& name) {
     struct stat old {};
     bool exists = false;
-    file->path = link_end(name, &old, &exists);
+    file->path = link_end(name, &old, &exists, &file->planted_link);
     if (file->path.empty()) return false;
     if (exists && (!S_ISREG(old.st_mode) || !writable(old))) return false;
     remove_stale_temporaries(directory_of(file->path), base_of(file->path));

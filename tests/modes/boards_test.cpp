@@ -563,4 +563,65 @@ TEST_F(BoardsTest, ARecordThatCannotBeWrittenIsReported) {
     }
 }
 
+// A board file that changes under a game between the replay and the record: the record is written
+// only into the very board that was opened, with the same puzzle in it, and only when it still beats
+// the record that file holds then. Otherwise nothing is written and the player is told why.
+TEST_F(BoardsTest, ARecordIsWrittenOnlyIntoTheBoardThatWasOpened) {
+    const std::string kOther = NewBoard("Other", '1', '1', "AB");
+    struct Case {
+        const char* what;
+        std::string before;
+        void (*change)(const std::string& other);  // while the player solves the board
+        const char* told;                          // row 22 afterwards
+        bool removed;                              // the change leaves no file under the name
+    };
+    const Case cases[] = {
+        {"replaced through a rename by another board", kCross,
+         [](const std::string& other) {
+             write_file("new.tmp", other);
+             std::rename("new.tmp", "cross.brd");
+         },
+         "Your record could NOT be saved: cross.brd changed while you played.", false},
+        {"of bare line feeds, replaced through a rename by another board", kBareCross,
+         [](const std::string& other) {
+             write_file("new.tmp", other);
+             std::rename("new.tmp", "cross.brd");
+         },
+         "Your record could NOT be saved: cross.brd changed while you played.", false},
+        {"replaced through a rename by the same bytes", kCross,
+         [](const std::string&) {
+             write_file("new.tmp", kCross);
+             std::rename("new.tmp", "cross.brd");
+         },
+         "Your record could NOT be saved: cross.brd changed while you played.", false},
+        {"rewritten in place with another puzzle", kCross,
+         [](const std::string& other) { write_file("cross.brd", other); },
+         "Your record could NOT be saved: cross.brd changed while you played.", false},
+        {"removed", kCross, [](const std::string&) { std::remove("cross.brd"); },
+         "Your record could NOT be saved: cross.brd changed while you played.", true},
+        {"given a better record by another game", kCross,
+         [](const std::string&) { write_file("cross.brd", WonBoard(kCrossHead, 2, "Ann")); },
+         "Your record could NOT be saved: cross.brd has a better one now.", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file("cross.brd", c.before);
+        InitBoard();
+        int keys = 0;
+        std::string after;
+        h.on_key([&] {
+            if (keys++ != 6) return;  // the name and ENTER read: the board has been replayed
+            c.change(kOther);
+            after = read_file("cross.brd");
+        });
+        ASSERT_EQ(Play("cross\r" + kCrossSolve + "Bob\r\r", 2).how, Ended::Returned);
+        h.on_key(nullptr);
+        EXPECT_EQ(Trim(h.row(22)), c.told);
+        EXPECT_EQ(read_file("cross.brd"), after);  // as the change left it
+        EXPECT_EQ(support::file_exists("cross.brd"), !c.removed);
+        EXPECT_TRUE(PauseShown());
+        ExpectRestored(2);
+    }
+}
+
 }  // namespace

@@ -368,6 +368,50 @@ TEST(Files, ASaveThatWouldPassTheFileSizeLimitLeavesTheOldFile) {
     }
 }
 
+// A symbolic link in a sticky folder that anyone may write is followed by a save only when the
+// player or the folder's owner made it, as the system's own rule for such folders has it; a link
+// another user planted there refuses the save, which writes nothing anywhere and says why.
+TEST(Files, ASaveFollowsNoLinkAnotherUserPlantedInASharedFolder) {
+    if (geteuid() != 0) GTEST_SKIP() << "links of another user's can only be made as root";
+    constexpr uid_t kOther = 65534;  // nobody
+    struct Case {
+        const char* what;
+        mode_t folder_mode;
+        uid_t folder_owner;
+        uid_t link_owner;
+        bool chained;  // the planted link is the second of a chain that starts in the game's folder
+        bool follows;
+    };
+    const Case cases[] = {
+        {"another user's link in a sticky world-writable folder", 01777, 0, kOther, false, false},
+        {"the same at the second link of a chain", 01777, 0, kOther, true, false},
+        {"the player's own link there", 01777, 0, 0, false, true},
+        {"a link of the folder's owner there", 01777, kOther, kOther, false, true},
+        {"another user's link in a folder without the sticky bit", 0777, 0, kOther, false, true},
+        {"another user's link in a sticky folder only its owner may write", 01755, 0, kOther, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        support::Harness h;
+        write_file("victim", "the victim's own bytes");
+        ASSERT_EQ(mkdir("shared", 0755), 0);
+        ASSERT_EQ(chmod("shared", c.folder_mode), 0);
+        ASSERT_EQ(chown("shared", c.folder_owner, 0), 0);
+        ASSERT_EQ(symlink("../victim", "shared/quendar.cfg"), 0);
+        ASSERT_EQ(lchown("shared/quendar.cfg", c.link_owner, 0), 0);
+        const char* name = "shared/quendar.cfg";
+        if (c.chained) {
+            ASSERT_EQ(symlink("shared/quendar.cfg", "quendar.cfg"), 0);
+            name = "quendar.cfg";
+        }
+        const bool saved = Save(name, "1\n");
+        EXPECT_EQ(saved, c.follows);
+        EXPECT_EQ(plat::file_refused_link(), !c.follows);
+        EXPECT_EQ(read_file("victim"), c.follows ? "1\r\n" : "the victim's own bytes");
+        EXPECT_EQ(entries("shared"), std::set<std::string>{"quendar.cfg"});  // no temporary left
+    }
+}
+
 // A save clears away the temporaries an earlier save of the same file left over an hour ago; one that
 // is younger may belong to a save still running, and another file's are not its own.
 TEST(Files, ASaveRemovesItsOwnStaleTemporariesOnly) {

@@ -465,6 +465,46 @@ TEST(Reliability, TheBlanksBehindARewriteInPlaceAreReadAsNothing) {
     }
 }
 
+// A link another user planted under a game file's name in a sticky folder that anyone may write
+// refuses each save through it: nothing is written where it leads, and the player is told which file.
+TEST(Reliability, APlantedLinkRefusesTheSaveAndThePlayerIsToldWhichFile) {
+    if (geteuid() != 0) GTEST_SKIP() << "links of another user's can only be made as root";
+    struct Case {
+        const char* what;
+        const char* file;
+        std::string keys;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"the settings screen", "quendar.cfg", "\r8 \r\r\r\r\r\r\r\r0\r",
+         "The settings could not be saved to quendar.cfg; they hold until you quit."},
+        {"game over", "highsco1.sav", "\r1.Zed\r\r0\r",
+         "The top ten list was NOT saved: highsco1.sav is another user's link."},
+        {"the designer", "cross.brd", "\r3cross\rCross\ra0a.\r0\r",
+         "The board was NOT saved: cross.brd could not be written."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        support::Harness dir;
+        const std::string victim = Players(kOldNames, -1);
+        ASSERT_EQ(mkdir("private", 0700), 0);
+        write_file("private/victim", victim);
+        if (std::string(c.file) != "quendar.cfg") write_file("quendar.cfg", kDefaultSettings);
+        ASSERT_EQ(symlink("private/victim", c.file), 0);
+        ASSERT_EQ(lchown(c.file, 65534, 65534), 0);  // nobody's
+        ASSERT_EQ(chmod(".", 01777), 0);
+        dir.keys(c.keys);
+        Witness w(dir);
+        headless::RunResult ran = dir.run([] { QuendarMain(); });
+        EXPECT_EQ(ran.how, headless::Ended::Exited);
+        EXPECT_TRUE(w.saw(c.told)) << "the player was not told";
+        EXPECT_EQ(read_file("private/victim"), victim);
+        std::set<std::string> names = {"private", c.file};
+        names.insert("quendar.cfg");
+        EXPECT_EQ(entries(), names);
+    }
+}
+
 // The settings chosen on the screen stay in effect for the run when they could not be saved, and
 // start-up with an unwritable folder plays with the defaults.
 TEST(Reliability, UnsavedSettingsStayInEffect) {

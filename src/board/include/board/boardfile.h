@@ -75,8 +75,17 @@ char NextBoardPress();
 // end mark, where the replay leaves it).
 void ReadBoardRecord(BoardRecord* record);
 
-// Writes a new best score and champion into the fields of the file in reading (named filename), and
-// closes it: in place when the file has the designer's layout, else by writing it anew in that
-// layout. True when every byte reached the disk.
-bool WriteBoardRecord(const char* filename, const BoardHeader& header, const BoardRecord& record, std::int16_t moves,
-                      const char* champion);
+enum class RecordSave {
+    kSaved,
+    kNotWritten,    // the file could not be written, and holds what it held
+    kBoardChanged,  // the file under the name is no longer the board that was opened, or holds
+                    // another puzzle: nothing was written
+    kBeaten,        // a record as good or better reached the file meanwhile: nothing was written
+};
+
+// Writes a new best score and champion into the fields of the board open in reading (opened under
+// filename, with header as read then), and closes it: in place when the file has the designer's
+// layout, else by writing it anew in that layout. Under the file's lock, first the file is read again:
+// it must still be the board that was opened, the same file with the same puzzle, and moves must beat
+// the record it holds then.
+RecordSave WriteBoardRecord(const char* filename, const BoardHeader& header, std::int16_t moves, const char* champion);
