@@ -44,7 +44,7 @@ int make_room(int fd, long size, long length) {
         static_cast<rlim_t>(length) > limit.rlim_cur)
         return EFBIG;  // the write would be cut short at the limit, part new and part old
     if (length <= size) return 0;
-#if defined(FALLOC_FL_KEEP_SIZE)
+#if defined(FALLOC_FL_KEEP_SIZE) && !defined(__EMSCRIPTEN__)
     // The file's length stays as it is until the write itself extends it into the room.
     if (fallocate(fd, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(size), static_cast<off_t>(length - size)) == 0) return 0;
     if (errno != EOPNOTSUPP && errno != ENOSYS) return errno;

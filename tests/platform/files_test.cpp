@@ -353,6 +353,7 @@ TEST(Files, ASaveThatWouldPassTheFileSizeLimitLeavesTheOldFile) {
                 setrlimit(RLIMIT_FSIZE, &limit);
                 _exit(Save("scores.sav", c.text) ? 0 : 1);
             }
+            ASSERT_GT(child, 0) << "no child process could be made";
             int status = -1;
             waitpid(child, &status, 0);
             ASSERT_TRUE(WIFEXITED(status));

@@ -107,6 +107,10 @@ bool KilledIn(Body body) {
         body();
         _exit(0);
     }
+    if (child < 0) {
+        ADD_FAILURE() << "no child process could be made";
+        return false;
+    }
     int status = 0;
     waitpid(child, &status, 0);
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
@@ -163,6 +167,7 @@ TEST(Kills, KillsAtRandomMomentsOfALoopOfSavesLeaveEveryFileWhole) {
                 plat::install_file_hook(nullptr);
                 for (int n = 0;; ++n) SaveBy(route, n % 2 == 0 ? shorter : longer);
             }
+            ASSERT_GT(child, 0) << "no child process could be made";
             usleep(std::uniform_int_distribution<useconds_t>(200, 3000)(random));
             kill(child, SIGKILL);
             int status = 0;

@@ -336,6 +336,7 @@ TEST_F(Scores, TwoGamesSavingTogetherKeepBothEntries) {
         plat::file_unlock(lock);
         _exit(saved ? 0 : 1);
     }
+    ASSERT_GT(first, 0) << "no child process could be made";
     char byte = 0;
     ASSERT_EQ(read(ready[0], &byte, 1), 1);
     GetHighScores();  // the second game's view: the table before either entry
