@@ -1,8 +1,9 @@
 // Text files with the old text-mode semantics, over POSIX file descriptors: "\n" written as CR LF,
 // CR LF read as "\n", byte offsets as on disk, names matched without regard to case. Only regular
 // files are the game's, and no open ever waits: a pipe, a device, a socket or a directory under a
-// game file's name opens as nothing. This file owns the handles, text mode and the system steps that
-// every writer takes through the hook; how a save and an update keep a file whole is files_save.cpp's.
+// game file's name opens as nothing. This file owns the handles and text mode; the system steps every
+// writer takes through the hook are file_steps.cpp's, and how a save and an update keep a file whole
+// is files_save.cpp's and files_in_place.cpp's.
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
@@ -29,7 +30,6 @@ namespace {
 
 constexpr std::size_t kReadAhead = 4096;
 
-FileHook* g_hook = nullptr;
 bool g_refused_link = false;  // the last open was a save refused for a planted link
 
 std::set<File*>& open_files() {
@@ -106,71 +106,6 @@ std::string resolve(const char* name) {
     }
     return found;
 }
-
-// ---- The system's steps, each asked of the hook first ----
-
-FileHook* file_hook() { return g_hook; }
-
-int hook_open(FileHook::Open how, const std::string& path) { return g_hook != nullptr ? g_hook->open(how, path) : 0; }
-
-void hook_resized(long from, long to) {
-    if (g_hook != nullptr && from != to) g_hook->resized(from, to);
-}
-
-int put_bytes(int fd, long offset, const char* bytes, std::size_t count, std::size_t* done) {
-    *done = 0;
-    while (*done < count) {
-        ssize_t n = pwrite(fd, bytes + *done, count - *done, static_cast<off_t>(offset) + static_cast<off_t>(*done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return n < 0 ? errno : EIO;
-        *done += static_cast<std::size_t>(n);
-    }
-    return 0;
-}
-
-int write_at(int fd, long offset, const char* bytes, std::size_t count, long* size) {
-    std::size_t allowed = count;
-    int refused = g_hook != nullptr ? g_hook->write(offset, &allowed, *size) : 0;
-    std::size_t done = 0;
-    int failure = put_bytes(fd, offset, bytes, allowed, &done);
-    *size = std::max(*size, offset + static_cast<long>(done));
-    if (failure != 0) return failure;
-    if (refused != 0) return refused;
-    return done < count ? EIO : 0;
-}
-
-int sync_file(int fd) {
-    int refused = g_hook != nullptr ? g_hook->sync() : 0;
-    if (refused != 0) return refused;
-    return fsync(fd) == 0 ? 0 : errno;
-}
-
-bool read_at(int fd, long offset, std::size_t count, std::string* bytes) {
-    bytes->assign(count, '\0');
-    std::size_t done = 0;
-    while (done < count) {
-        ssize_t n = pread(fd, bytes->data() + done, count - done,
-                          static_cast<off_t>(offset) + static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    bytes->resize(done);
-    return true;
-}
-
-int open_regular(const std::string& path, int flags, struct stat* info) {
-    int fd = open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return -1;
-    if (fstat(fd, info) != 0 || !S_ISREG(info->st_mode)) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-void install_file_hook(FileHook* hook) { g_hook = hook; }
 
 File* file_open(const char* name, const char* mode) {
     std::string m = mode;
