@@ -59,7 +59,8 @@ long file_tell(File* file);               // byte offset on disk
 bool file_seek(File* file, long offset);  // to a byte offset on disk
 bool file_eof(File* file);                // a read has met the end of the file
 // Closes and releases the handle. False when anything written did not reach the disk whole; a file
-// opened with "w" then keeps its old contents.
+// opened with "w" then keeps its old contents (a device that fails a write part way and then fails
+// the putting back of the old bytes too is the one case that can leave it otherwise).
 bool file_close(File* file);
 
 // True when the last file_open was a save refused because the name is a symbolic link that another
