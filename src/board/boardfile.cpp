@@ -104,14 +104,18 @@ std::string KeepBoard(const BoardHeader& puzzle, const std::string& preferred, B
     return "";
 }
 
+// Under the old file's lock, so that a record being written into it meanwhile finds it replaced.
 BoardSave WriteBoardFile(const char* filename, const char* title, int version, int colours,
                          const std::string& presses) {
-    return WriteBoard(filename, title, version, colours, presses, std::to_string(kNewBestScore) + "\n\n");
+    plat::FileLock* lock = plat::file_lock(filename);
+    BoardSave saved = WriteBoard(filename, title, version, colours, presses, std::to_string(kNewBestScore) + "\n\n");
+    plat::file_unlock(lock);
+    return saved;
 }
 
 // What is checked: a title line of at most 40 characters ended by a line end, the version digit 1
-// or 2, the colour digit 1 to 3, and a press list of cell codes "A" to "d" ended by a blank before
-// the end of the file. The fields after the end mark are free text that play reads leniently,
+// or 2, the colour digit 1 to 3, and a press list of at most kPressListMost cell codes "A" to "d"
+// ended by a blank before the end of the file. The fields after the end mark are free text that play reads leniently,
 // whatever their widths and line ends.
 const char* CheckBoardFile(BoardHeader* header) {
     // The title and its line end, which makes way for the terminator; a 41st character that is no
@@ -137,6 +141,8 @@ const char* CheckBoardFile(BoardHeader* header) {
         if (c < 0) return "its press list has no end mark.";
         if (c == ' ') break;
         if (c < 'A' || c > 'd') return "its press list names a cell that does not exist.";
+        if (header->presslist.size() == std::size_t{kPressListMost})
+            return "its press list is longer than 1000 presses.";
         header->presslist += static_cast<char>(c);
     }
     if (!plat::file_seek(reading, presses)) return "it cannot be read back.";
@@ -187,19 +193,27 @@ std::string RecordFields(std::int16_t moves, const char* champion) {
 
 }  // namespace
 
-// A file of the designer's layout (CR LF line ends, a 5-byte best-score field) is updated in place:
-// both fields in one write at scorepos. On a file as the designer wrote it they run on past its old
-// end; on a won file it keeps its length. Any other file (bare line feeds, or a best-score field of
-// another width) is written anew in the designer's layout with the record in it, replacing the old
-// one only when the whole of it reached the disk, so that it reads back as a won board.
-bool WriteBoardRecord(const char* filename, const BoardHeader& header, const BoardRecord& record, std::int16_t moves,
-                      const char* champion) {
-    if (header.readonly) {
-        plat::file_close(reading);
-        reading = nullptr;
-        return false;
+namespace {
+
+// The record as it stands on disk now, when the file in reading is still the board that was opened
+// under filename, with the same puzzle in it; false when it is not.
+bool RecordOnDisk(const char* filename, const BoardHeader& header, BoardHeader* now, BoardRecord* record) {
+    if (!plat::file_same(reading, filename) || !plat::file_seek(reading, 0)) return false;
+    if (CheckBoardFile(now) != nullptr || !SamePuzzle(header, *now)) return false;
+    while (NextBoardPress() != 0) {
     }
-    const std::string fields = RecordFields(moves, champion);
+    ReadBoardRecord(record);
+    return true;
+}
+
+// The record written as the file's layout allows. A file of the designer's layout (CR LF line ends, a
+// 5-byte best-score field) is updated in place: both fields in one write at scorepos. On a file as
+// the designer wrote it they run on past its old end; on a won file it keeps its length. Any other
+// file (bare line feeds, or a best-score field of another width) is written anew in the designer's
+// layout with the record in it, replacing the old one only when the whole of it reached the disk, so
+// that it reads back as a won board.
+bool WriteRecord(const char* filename, const BoardHeader& header, const BoardRecord& record,
+                 const std::string& fields) {
     if (header.crlf && record.champos - record.scorepos == kBestScoreWidth) {
         bool ok = plat::file_seek(reading, record.scorepos);
         if (ok) plat::file_puts(fields.c_str(), reading);
@@ -211,4 +225,33 @@ bool WriteBoardRecord(const char* filename, const BoardHeader& header, const Boa
     reading = nullptr;
     return WriteBoard(filename, header.title, header.version, header.colours, header.presslist, fields) ==
            BoardSave::kSaved;
+}
+
+}  // namespace
+
+// Under the board file's lock, the file is read again first: it must still be the board that was
+// opened, and its record as it stands then is the one to beat.
+RecordSave WriteBoardRecord(const char* filename, const BoardHeader& header, std::int16_t moves, const char* champion) {
+    if (header.readonly) {  // a write through a handle opened for reading would be dropped unseen
+        plat::file_close(reading);
+        reading = nullptr;
+        return RecordSave::kNotWritten;
+    }
+    plat::FileLock* lock = plat::file_lock(filename);
+    BoardHeader now{};
+    BoardRecord record{};
+    RecordSave result = RecordSave::kBoardChanged;
+    if (RecordOnDisk(filename, header, &now, &record)) {
+        if (moves >= record.bestscore)
+            result = RecordSave::kBeaten;
+        else
+            result = WriteRecord(filename, now, record, RecordFields(moves, champion)) ? RecordSave::kSaved
+                                                                                       : RecordSave::kNotWritten;
+    }
+    if (reading != nullptr) {
+        plat::file_close(reading);
+        reading = nullptr;
+    }
+    plat::file_unlock(lock);
+    return result;
 }

@@ -79,6 +79,7 @@ void EnterTopTen(std::int16_t depth) {
     GetHighScores();
     ShowValue(Field::kMoves, kMovesBlanks, depth, kLabelColour);
     int place = TopTenPlace(score);
+    char playername[21] = {};
     if (place >= 0) {
         Message("While you are no longer competing, you have established yourself . . .");
         Hold();
@@ -88,12 +89,16 @@ void EnterTopTen(std::int16_t depth) {
         plat::std_printf("You are #%d on the top ten list!!!", place + 1);
         Hold();
         Message("Please enter your name, oh worthy one: ");
-        char playername[21] = {};
         GetString(20, 0, playername);
-        InsertHighScore(place, score, levels, playername);
     }
-    if (!PutHighScores()) {
-        Message("The top ten list could not be saved . . .");
+    // The table as other games may have left it meanwhile, with this entry put in.
+    if (!SaveHighScore(score, levels, place >= 0 ? playername : nullptr)) {
+        if (plat::file_refused_link()) {
+            Statement(22);
+            plat::std_printf("The top ten list was NOT saved: %s is another user's link.", HighScoreFile());
+        } else {
+            Message("The top ten list could not be saved . . .");
+        }
         Hold();
     }
 }

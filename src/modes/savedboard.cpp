@@ -104,9 +104,16 @@ void Solved(const char* filename, const char* shown, const BoardHeader& header, 
         plat::std_printf("Please Enter your name, oh brave one: ");
         char newchamp[kChampionWidth + 1];
         GetString(kChampionWidth + 1, 0, newchamp);
-        if (!WriteBoardRecord(filename, header, record, depth, newchamp)) {
+        const char* why = nullptr;
+        switch (WriteBoardRecord(filename, header, depth, newchamp)) {
+        case RecordSave::kSaved: break;
+        case RecordSave::kNotWritten: why = "could not be written"; break;
+        case RecordSave::kBoardChanged: why = "changed while you played"; break;
+        case RecordSave::kBeaten: why = "has a better one now"; break;
+        }
+        if (why != nullptr) {
             Statement(22);
-            plat::std_printf("Your record could NOT be saved: %s could not be written.", shown);
+            plat::std_printf("Your record could NOT be saved: %s %s.", shown, why);
         }
     } else {
         Statement(22);

@@ -123,6 +123,21 @@ bool PutHighScores() {
     return saved;
 }
 
+bool SaveHighScore(std::int16_t newscore, std::int16_t level, const char* name) {
+    BuildName();
+    plat::FileLock* lock = plat::file_lock(filename);
+    GetHighScores();
+    if (name != nullptr) InsertHighScore(TopTenPlace(newscore), newscore, level, name);
+    bool saved = PutHighScores();
+    plat::file_unlock(lock);
+    return saved;
+}
+
+const char* HighScoreFile() {
+    BuildName();
+    return filename;
+}
+
 int TopTenPlace(std::int16_t newscore) {
     for (int i = 0; i < 10; ++i)
         if (highscores[i] < newscore) return i;

@@ -116,12 +116,17 @@ bool InitSettings() {
     return SaveSettings();
 }
 
+// Under the file's lock, so that of two games saving together the later one's settings stand whole.
 bool SaveSettings() {
+    plat::FileLock* lock = plat::file_lock(kSettingsFile);
     reading = plat::file_open(kSettingsFile, "w");
-    if (reading == nullptr) return false;
-    plat::file_printf(reading, "%d\n%d\n%d\n%d\n%d\n%d\n%d\n", lightcolour[1], lightcolour[2], lightcolour[3],
-                      nocolours, firstlevel, GRACE, XLIFE);
-    bool written = plat::file_close(reading);
-    reading = nullptr;
+    bool written = reading != nullptr;
+    if (written) {
+        plat::file_printf(reading, "%d\n%d\n%d\n%d\n%d\n%d\n%d\n", lightcolour[1], lightcolour[2], lightcolour[3],
+                          nocolours, firstlevel, GRACE, XLIFE);
+        written = plat::file_close(reading);
+        reading = nullptr;
+    }
+    plat::file_unlock(lock);
     return written;
 }

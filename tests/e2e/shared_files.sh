@@ -1,7 +1,7 @@
 # Game files as players keep them, in a real terminal: a named pipe under quendar.cfg holds nothing
 # at start-up (the title comes up, and the first Ctrl-C ends the game), and a player who may write
 # the shared top-ten table but not its folder (a folder of root's, as a shared install has it) gets
-# the new entry saved into that very file.
+# the new entry saved into that very file, its old length kept.
 source "$(dirname "$0")/lib.sh"
 
 # ---- A pipe under quendar.cfg: the game starts on the defaults, at once ----
@@ -44,7 +44,9 @@ table() {  # the table of ten entries, levels 10 down to 1; the last name and sc
 }
 printf '9\r\n12\r\n14\r\n1\r\n1\r\n8\r\n5\r\n' > "$E2E_WORK/quendar.cfg"
 table Jan -1 > "$E2E_WORK/highsco1.sav"
-table Zed 0 > "$E2E_META/highsco1.expected"
+# The table is rewritten in place (no temporary can be made in the folder): the new table is one
+# byte shorter than the old, and that byte is blanked.
+{ table Zed 0; printf ' '; } > "$E2E_META/highsco1.expected"
 chmod 755 "$E2E_WORK"
 chmod 644 "$E2E_WORK/quendar.cfg"
 chmod 666 "$E2E_WORK/highsco1.sav"

@@ -443,6 +443,10 @@ TEST_F(BoardsTest, DamagedBoardFilesAreRefusedBeforeAnythingIsPressed) {
         {"code above d", "T\r\n11Ae 100\r\n\r\n", "its press list names a cell that does not exist."},
         {"line end in the list", "T\r\n11AB\r\n100\r\n", "its press list names a cell that does not exist."},
         {"no end mark", "T\r\n11AB", "its press list has no end mark."},
+        {"1001 presses", "T\r\n11" + std::string(1001, 'A') + " 100\r\n\r\n",
+         "its press list is longer than 1000 presses."},
+        {"a million presses and no end mark", "T\r\n11" + std::string(1000000, 'A'),
+         "its press list is longer than 1000 presses."},
         {"ends after the digits", "T\r\n11", "its press list has no end mark."},
         {"ends in the title", "Title", "it ends inside its title line."},
         {"empty", "", "it ends inside its title line."},
@@ -464,6 +468,17 @@ TEST_F(BoardsTest, DamagedBoardFilesAreRefusedBeforeAnythingIsPressed) {
         EXPECT_EQ(read_file("bad.brd"), c.bytes);
         ExpectRestored(3);
     }
+}
+
+// The longest press list a board file may hold is replayed like any other.
+TEST_F(BoardsTest, APressListAtItsBoundIsPlayed) {
+    write_file("long.brd", "T\r\n11" + std::string(999, 'A') + "B 100\r\n\r\n");
+    InitBoard();
+    ASSERT_EQ(Play("long\r.\r").how, Ended::kReturned);
+    EXPECT_EQ(h.ch(23, 5), 218);  // the board screen
+    // A and B pressed 1000 times between them, C, G and H an odd number of times
+    EXPECT_EQ(Lit(), (boardtest::Cells{{1, 3}, {2, 1}, {2, 2}}));
+    EXPECT_EQ(Trim(h.row(22)), "This task was obviously beyond your abilities, train hard and . . .");
 }
 
 // A board file edited elsewhere, with bare line feeds or a best-score field of another width, is
@@ -543,6 +558,67 @@ TEST_F(BoardsTest, ARecordThatCannotBeWrittenIsReported) {
             EXPECT_EQ(read_file("cross.brd"), c.before);
         }
         EXPECT_EQ(entries(), std::set<std::string>{"cross.brd"});
+        EXPECT_TRUE(PauseShown());
+        ExpectRestored(2);
+    }
+}
+
+// A board file that changes under a game between the replay and the record: the record is written
+// only into the very board that was opened, with the same puzzle in it, and only when it still beats
+// the record that file holds then. Otherwise nothing is written and the player is told why.
+TEST_F(BoardsTest, ARecordIsWrittenOnlyIntoTheBoardThatWasOpened) {
+    const std::string kOther = NewBoard("Other", '1', '1', "AB");
+    struct Case {
+        const char* what;
+        std::string before;
+        void (*change)(const std::string& other);  // while the player solves the board
+        const char* told;                          // row 22 afterwards
+        bool removed;                              // the change leaves no file under the name
+    };
+    const Case cases[] = {
+        {"replaced through a rename by another board", kCross,
+         [](const std::string& other) {
+             write_file("new.tmp", other);
+             std::rename("new.tmp", "cross.brd");
+         },
+         "Your record could NOT be saved: cross.brd changed while you played.", false},
+        {"of bare line feeds, replaced through a rename by another board", kBareCross,
+         [](const std::string& other) {
+             write_file("new.tmp", other);
+             std::rename("new.tmp", "cross.brd");
+         },
+         "Your record could NOT be saved: cross.brd changed while you played.", false},
+        {"replaced through a rename by the same bytes", kCross,
+         [](const std::string&) {
+             write_file("new.tmp", kCross);
+             std::rename("new.tmp", "cross.brd");
+         },
+         "Your record could NOT be saved: cross.brd changed while you played.", false},
+        {"rewritten in place with another puzzle", kCross,
+         [](const std::string& other) { write_file("cross.brd", other); },
+         "Your record could NOT be saved: cross.brd changed while you played.", false},
+        {"removed", kCross, [](const std::string&) { std::remove("cross.brd"); },
+         "Your record could NOT be saved: cross.brd changed while you played.", true},
+        {"given a better record by another game", kCross,
+         [](const std::string&) { write_file("cross.brd", WonBoard(kCrossHead, 2, "Ann")); },
+         "Your record could NOT be saved: cross.brd has a better one now.", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file("cross.brd", c.before);
+        InitBoard();
+        int keys = 0;
+        std::string after;
+        h.on_key([&] {
+            if (keys++ != 6) return;  // the name and ENTER read: the board has been replayed
+            c.change(kOther);
+            after = read_file("cross.brd");
+        });
+        ASSERT_EQ(Play("cross\r" + kCrossSolve + "Bob\r\r", 2).how, Ended::kReturned);
+        h.on_key(nullptr);
+        EXPECT_EQ(Trim(h.row(22)), c.told);
+        EXPECT_EQ(read_file("cross.brd"), after);  // as the change left it
+        EXPECT_EQ(support::file_exists("cross.brd"), !c.removed);
         EXPECT_TRUE(PauseShown());
         ExpectRestored(2);
     }

@@ -10,10 +10,12 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -310,6 +312,107 @@ TEST(Files, AFailedRewriteInPlacePutsTheOldBytesBack) {
     EXPECT_EQ(entries(), std::set<std::string>{"scores.sav"});
 }
 
+// Under the system's file-size limit (ulimit -f) a save that would pass it writes nothing: the old
+// file stays byte for byte, whether the save goes through a temporary or in place, and the save says
+// it failed. A save within the limit goes on.
+TEST(Files, ASaveThatWouldPassTheFileSizeLimitLeavesTheOldFile) {
+    // The old file is 20 bytes long; a rewrite in place writes at least that far.
+    struct Case {
+        const char* what;
+        rlim_t limit;
+        const char* text;
+        bool saves_through_a_temporary;
+        bool saves_in_place;
+    };
+    const Case cases[] = {
+        {"limit 0", 0, "0123\n", false, false},
+        {"limit below the old length, new contents shorter", 10, "0123\n", true, false},
+        {"limit below the new length", 24, "a longer new table\n with more\n", false, false},
+        {"limit above both", 4096, "a longer new table\n", true, true},
+    };
+    struct Route {
+        const char* what;
+        void (*arm)();
+        bool in_place;
+    };
+    const Route routes[] = {
+        {"through a temporary", [] {}, false},
+        {"second hard link", [] { ASSERT_EQ(link("scores.sav", "other.sav"), 0); }, true},
+        {"write-protected folder", [] { chmod(".", 0555); }, true},
+    };
+    for (const Route& route : routes) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(route.what) + ", " + c.what);
+            support::Harness h;
+            write_file("scores.sav", "0123456789abcdefghij");
+            route.arm();
+            pid_t child = fork();
+            if (child == 0) {
+                signal(SIGXFSZ, SIG_IGN);  // as the terminal back end has it: a failed write, not an end
+                rlimit limit{c.limit, c.limit};
+                setrlimit(RLIMIT_FSIZE, &limit);
+                _exit(Save("scores.sav", c.text) ? 0 : 1);
+            }
+            ASSERT_GT(child, 0) << "no child process could be made";
+            int status = -1;
+            waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status));
+            const bool saves = route.in_place ? c.saves_in_place : c.saves_through_a_temporary;
+            EXPECT_EQ(WEXITSTATUS(status), saves ? 0 : 1);
+            if (!saves) {
+                EXPECT_EQ(read_file("scores.sav"), "0123456789abcdefghij");
+            }
+            std::set<std::string> names = entries();
+            names.erase("other.sav");
+            EXPECT_EQ(names, std::set<std::string>{"scores.sav"});  // no temporary left behind
+        }
+    }
+}
+
+// A symbolic link in a sticky folder that anyone may write is followed by a save only when the
+// player or the folder's owner made it, as the system's own rule for such folders has it; a link
+// another user planted there refuses the save, which writes nothing anywhere and says why.
+TEST(Files, ASaveFollowsNoLinkAnotherUserPlantedInASharedFolder) {
+    if (geteuid() != 0) GTEST_SKIP() << "links of another user's can only be made as root";
+    constexpr uid_t kOther = 65534;  // nobody
+    struct Case {
+        const char* what;
+        mode_t folder_mode;
+        uid_t folder_owner;
+        uid_t link_owner;
+        bool chained;  // the planted link is the second of a chain that starts in the game's folder
+        bool follows;
+    };
+    const Case cases[] = {
+        {"another user's link in a sticky world-writable folder", 01777, 0, kOther, false, false},
+        {"the same at the second link of a chain", 01777, 0, kOther, true, false},
+        {"the player's own link there", 01777, 0, 0, false, true},
+        {"a link of the folder's owner there", 01777, kOther, kOther, false, true},
+        {"another user's link in a folder without the sticky bit", 0777, 0, kOther, false, true},
+        {"another user's link in a sticky folder only its owner may write", 01755, 0, kOther, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        support::Harness h;
+        write_file("victim", "the victim's own bytes");
+        ASSERT_EQ(mkdir("shared", 0755), 0);
+        ASSERT_EQ(chmod("shared", c.folder_mode), 0);
+        ASSERT_EQ(chown("shared", c.folder_owner, 0), 0);
+        ASSERT_EQ(symlink("../victim", "shared/quendar.cfg"), 0);
+        ASSERT_EQ(lchown("shared/quendar.cfg", c.link_owner, 0), 0);
+        const char* name = "shared/quendar.cfg";
+        if (c.chained) {
+            ASSERT_EQ(symlink("shared/quendar.cfg", "quendar.cfg"), 0);
+            name = "quendar.cfg";
+        }
+        const bool saved = Save(name, "1\n");
+        EXPECT_EQ(saved, c.follows);
+        EXPECT_EQ(plat::file_refused_link(), !c.follows);
+        EXPECT_EQ(read_file("victim"), c.follows ? "1\r\n" : "the victim's own bytes");
+        EXPECT_EQ(entries("shared"), std::set<std::string>{"quendar.cfg"});  // no temporary left
+    }
+}
+
 // A save clears away the temporaries an earlier save of the same file left over an hour ago; one that
 // is younger may belong to a save still running, and another file's are not its own.
 TEST(Files, ASaveRemovesItsOwnStaleTemporariesOnly) {
@@ -345,6 +448,7 @@ TEST(Files, AnUpdateKeepsOnlyTheBytesItCoversAndWritesEachTextAtOnce) {
             seen.emplace_back(offset, *count);
             return 0;
         }
+        int allocate(long, long) override { return 0; }
         void resized(long, long) override {}
         int sync() override { return fail_sync ? EIO : 0; }
         int rename() override { return 0; }

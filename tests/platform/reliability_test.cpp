@@ -19,10 +19,13 @@
 #include <string>
 #include <vector>
 
+#include "board/boardfile.h"
+#include "core/state.h"
 #include "platform/faults.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "shell/menu.h"
+#include "store/scores.h"
 #include "store/settings.h"
 #include "support/harness.h"
 #include "support/tables.h"
@@ -121,6 +124,17 @@ const std::vector<Target>& Targets() {
     return targets;
 }
 
+// What a save that cannot go through a temporary leaves: the new contents over the old bytes, and
+// what they leave of the old length blanked with blank lines (a blank first for an odd count), which
+// the game's readers pass over. An update through "r+" writes its fields and nothing else.
+std::string InPlace(const Target& t) {
+    if (t.in_place || !t.old || t.old->size() <= t.saved.size()) return t.saved;
+    std::size_t rest = t.old->size() - t.saved.size();
+    std::string bytes = t.saved + std::string(rest % 2, ' ');
+    for (std::size_t k = 0; k < rest / 2; ++k) bytes += "\r\n";
+    return bytes;
+}
+
 // One way for the save to fail, set up against a target.
 struct Fault {
     std::string what;
@@ -159,12 +173,31 @@ std::vector<Fault> Faults() {
                               plat::file_faults().fail_sync = true;
                               if (protect) ProtectFolder();
                           }});
+        // The file-size limit of ulimit -f: none at all, and one just short of what the save writes.
+        faults.push_back({"file-size limit of 0" + where, always, [protect](const Target&) {
+                              plat::file_faults().size_limit = 0;
+                              if (protect) ProtectFolder();
+                          }});
+        faults.push_back({"file-size limit one byte short" + where, always, [protect](const Target& t) {
+                              const std::string& whole = protect ? InPlace(t) : t.saved;
+                              plat::file_faults().size_limit = static_cast<long>(whole.size()) - 1;
+                              if (protect) ProtectFolder();
+                          }});
+        // A disk with no room, or with room for a third of the save, which the save must not pass: a
+        // new file that fits in the old one's own room goes there.
+        faults.push_back({"disk full" + where, always,
+                          [protect](const Target&) {
+                              plat::file_faults().disk_free = 0;
+                              if (protect) ProtectFolder();
+                          },
+                          false, [](const Target& t) { return FitsInPlace(t, 0); }});
+        faults.push_back({"disk fills up during the save" + where, always,
+                          [protect](const Target& t) {
+                              plat::file_faults().disk_free = t.written / 3;
+                              if (protect) ProtectFolder();
+                          },
+                          false, [](const Target& t) { return FitsInPlace(t, t.written / 3); }});
     }
-    faults.push_back({"disk full", always, [](const Target&) { plat::file_faults().disk_free = 0; }, false,
-                      [](const Target& t) { return FitsInPlace(t, 0); }});
-    faults.push_back({"disk fills up during the save", always,
-                      [](const Target& t) { plat::file_faults().disk_free = t.written / 3; }, false,
-                      [](const Target& t) { return FitsInPlace(t, t.written / 3); }});
     faults.push_back({"file cannot be created", always, [](const Target&) { plat::file_faults().fail_create = true; },
                       true});
     faults.push_back({"no temporary file can be made", always,
@@ -245,7 +278,7 @@ TEST(Reliability, AFailedSaveKeepsTheOldFileAndTheGameGoesOn) {
             EXPECT_EQ(o.ran.how, headless::Ended::kExited) << "the session did not reach the farewell";
             EXPECT_EQ(o.ran.status, 1);
             if (f.saves && f.saves(t)) {
-                EXPECT_EQ(o.after, t.saved);
+                EXPECT_EQ(o.after, InPlace(t));
                 std::set<std::string> want = o.expected_files;
                 want.insert(t.file);
                 EXPECT_EQ(o.files, want) << "a temporary file was left behind";
@@ -271,18 +304,19 @@ TEST(Reliability, EverySaveKeepsTheFilesModeLinkAndOtherNames) {
     struct Keeping {
         const char* what;
         bool needs_old;
-        bool shared;  // the file has a name in the folder "shared" too
+        bool shared;    // the file has a name in the folder "shared" too
+        bool in_place;  // which makes the save a rewrite in place
         void (*arm)(const Target& t);
         void (*check)(const Target& t);
     };
     const Keeping keepings[] = {
-        {"mode 0600", true, false, [](const Target& t) { chmod(t.file, 0600); },
+        {"mode 0600", true, false, false, [](const Target& t) { chmod(t.file, 0600); },
          [](const Target& t) {
              struct stat info {};
              ASSERT_EQ(stat(t.file, &info), 0);
              EXPECT_EQ(info.st_mode & 07777, 0600u);
          }},
-        {"a symbolic link to a shared folder", false, true,
+        {"a symbolic link to a shared folder", false, true, false,
          [](const Target& t) {
              mkdir("shared", 0755);
              if (t.old) rename(t.file, (std::string("shared/") + t.file).c_str());
@@ -294,12 +328,12 @@ TEST(Reliability, EverySaveKeepsTheFilesModeLinkAndOtherNames) {
              EXPECT_TRUE(S_ISLNK(info.st_mode));
              EXPECT_EQ(read_file(std::string("shared/") + t.file), t.saved);
          }},
-        {"a second hard link", true, true,
+        {"a second hard link", true, true, true,
          [](const Target& t) {
              mkdir("shared", 0755);
              link(t.file, (std::string("shared/") + t.file).c_str());
          },
-         [](const Target& t) { EXPECT_EQ(read_file(std::string("shared/") + t.file), t.saved); }},
+         [](const Target& t) { EXPECT_EQ(read_file(std::string("shared/") + t.file), InPlace(t)); }},
     };
     for (const Target& t : Targets()) {
         for (const Keeping& k : keepings) {
@@ -313,7 +347,7 @@ TEST(Reliability, EverySaveKeepsTheFilesModeLinkAndOtherNames) {
                     << "a temporary was left beside the shared file";
             });
             EXPECT_EQ(o.ran.how, headless::Ended::kExited);
-            EXPECT_EQ(o.after, t.saved);
+            EXPECT_EQ(o.after, k.in_place ? InPlace(t) : t.saved);
             EXPECT_FALSE(o.told) << "a failure was reported for a save that worked";
             std::set<std::string> want = o.expected_files;
             want.insert(t.file);
@@ -371,6 +405,103 @@ TEST(Reliability, APipeUnderAGameFileNameNeverHoldsTheGame) {
         ASSERT_EQ(lstat(c.file, &info), 0);
         EXPECT_TRUE(S_ISFIFO(info.st_mode));
         EXPECT_EQ(entries(), fixtures);
+    }
+}
+
+// What a rewrite in place leaves behind the new contents of a shorter file, blank lines, is read as
+// nothing by every reader of the game's files: each reads its fields from the top and stops.
+TEST(Reliability, TheBlanksBehindARewriteInPlaceAreReadAsNothing) {
+    auto blanked = [](const std::string& bytes, std::size_t count) {
+        std::string more = bytes + std::string(count % 2, ' ');
+        for (std::size_t k = 0; k < count / 2; ++k) more += "\r\n";
+        return more;
+    };
+    // A board's fields as the board-file module reads them, after its press list.
+    auto record = [](BoardRecord* fields) {
+        reading = plat::file_open("cross.brd", "r+");
+        ASSERT_NE(reading, nullptr);
+        BoardHeader header{};
+        ASSERT_EQ(CheckBoardFile(&header), nullptr);
+        while (NextBoardPress() != 0) {
+        }
+        ReadBoardRecord(fields);
+        plat::file_close(reading);
+        reading = nullptr;
+    };
+    for (std::size_t count : {1, 2, 3, 40, 501}) {
+        SCOPED_TRACE(std::to_string(count) + " bytes blanked");
+        support::Harness h;
+        write_file("quendar.cfg", blanked("10\r\n13\r\n15\r\n3\r\n4\r\n2\r\n12\r\n", count));
+        GetSettings();
+        EXPECT_EQ(std::vector<int>({lightcolour[1], lightcolour[2], lightcolour[3], nocolours, firstlevel, GRACE,
+                                    XLIFE}),
+                  std::vector<int>({10, 13, 15, 3, 4, 2, 12}));
+
+        nocolours = 1;
+        write_file("highsco1.sav", Players(kNewNames, 0));
+        GetHighScores();
+        std::vector<std::string> names(std::begin(champs), std::end(champs));
+        std::vector<int> numbers;
+        for (int k = 0; k < 10; ++k) numbers.insert(numbers.end(), {highlevels[k], highscores[k]});
+        write_file("highsco1.sav", blanked(Players(kNewNames, 0), count));
+        GetHighScores();
+        EXPECT_EQ(std::vector<std::string>(std::begin(champs), std::end(champs)), names);
+        for (int k = 0; k < 10; ++k) {
+            EXPECT_EQ(highlevels[k], numbers[2 * k]);
+            EXPECT_EQ(highscores[k], numbers[2 * k + 1]);
+        }
+
+        for (const std::string& board :
+             {std::string("Cross\r\n11A[A 100\r\n\r\n"), std::string("Cross\r\n11A[A 3    Bob                 ")}) {
+            BoardRecord plain{}, after{};
+            write_file("cross.brd", board);
+            record(&plain);
+            write_file("cross.brd", blanked(board, count));
+            record(&after);
+            EXPECT_STREQ(after.bestscores, plain.bestscores);
+            EXPECT_STREQ(after.champion, plain.champion);
+            EXPECT_EQ(after.champos, plain.champos);
+        }
+    }
+}
+
+// A link another user planted under a game file's name in a sticky folder that anyone may write
+// refuses each save through it: nothing is written where it leads, and the player is told which file.
+TEST(Reliability, APlantedLinkRefusesTheSaveAndThePlayerIsToldWhichFile) {
+    if (geteuid() != 0) GTEST_SKIP() << "links of another user's can only be made as root";
+    struct Case {
+        const char* what;
+        const char* file;
+        std::string keys;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"the settings screen", "quendar.cfg", "\r8 \r\r\r\r\r\r\r\r0\r",
+         "The settings could not be saved to quendar.cfg; they hold until you quit."},
+        {"game over", "highsco1.sav", "\r1.Zed\r\r0\r",
+         "The top ten list was NOT saved: highsco1.sav is another user's link."},
+        {"the designer", "cross.brd", "\r3cross\rCross\ra0a.\r0\r",
+         "The board was NOT saved: cross.brd could not be written."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        support::Harness dir;
+        const std::string victim = Players(kOldNames, -1);
+        ASSERT_EQ(mkdir("private", 0700), 0);
+        write_file("private/victim", victim);
+        if (std::string(c.file) != "quendar.cfg") write_file("quendar.cfg", kDefaultSettings);
+        ASSERT_EQ(symlink("private/victim", c.file), 0);
+        ASSERT_EQ(lchown(c.file, 65534, 65534), 0);  // nobody's
+        ASSERT_EQ(chmod(".", 01777), 0);
+        dir.keys(c.keys);
+        Witness w(dir);
+        headless::RunResult ran = dir.run([] { QuendarMain(); });
+        EXPECT_EQ(ran.how, headless::Ended::kExited);
+        EXPECT_TRUE(w.saw(c.told)) << "the player was not told";
+        EXPECT_EQ(read_file("private/victim"), victim);
+        std::set<std::string> names = {"private", c.file};
+        names.insert("quendar.cfg");
+        EXPECT_EQ(entries(), names);
     }
 }
 

@@ -3,6 +3,9 @@
 // can be written.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -282,6 +285,72 @@ TEST_F(Scores, AFileThatCanBeReadButNotReplacedIsStillLoaded) {
     plat::file_faults().fail_write_after = 30;  // the disk fills up half way through
     EXPECT_FALSE(PutHighScores());
     EXPECT_EQ(read_file("highsco1.sav"), TableFile({{"Kept", 7, 70}}));
+}
+
+// A save at game over reads the table again under its lock and puts the entry into the table as it
+// stands: an entry another game saved since this one loaded the table stays, and the new one takes
+// its place among them by the usual rule. Without a place any more, the entry is left out.
+TEST_F(Scores, AGameOverSaveKeepsTheEntriesAnotherGameSavedMeanwhile) {
+    nocolours = 1;
+    const support::Table old = support::Ranked({"Ann", "Bea", "Cid", "Dot", "Eve", "Fay", "Gus", "Hal", "Ida", "Jan"},
+                                               [](int k) { return 90 - 10 * k; });
+    write_file("highsco1.sav", TableFile(old));
+    GetHighScores();  // this game's view at its game over
+    // Meanwhile another game put Kim in at 55 (between Dot's 60 and Eve's 50).
+    support::Table other = old;
+    other.insert(other.begin() + 4, Entry{"Kim", 4, 55});
+    other.pop_back();
+    write_file("highsco1.sav", TableFile(other));
+
+    ASSERT_TRUE(SaveHighScore(45, 3, "Zed"));  // Zed at 45, between Eve's 50 and Fay's 40
+    support::Table both = other;
+    both.insert(both.begin() + 6, Entry{"Zed", 3, 45});
+    both.pop_back();
+    EXPECT_EQ(read_file("highsco1.sav"), TableFile(both));
+
+    // A score that the table on disk no longer has room for: the table is saved as it stands.
+    support::Table full = support::Ranked({"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"},
+                                          [](int k) { return 900 - 10 * k; });
+    write_file("highsco1.sav", TableFile(full));
+    ASSERT_TRUE(SaveHighScore(45, 3, "Zed"));
+    EXPECT_EQ(read_file("highsco1.sav"), TableFile(full));
+}
+
+// Two games at their game over together: the one that saves second waits for the first one's lock,
+// then reads the table that one left, so both entries are kept.
+TEST_F(Scores, TwoGamesSavingTogetherKeepBothEntries) {
+    nocolours = 1;
+    write_file("highsco1.sav", TableFile(DefaultTable(1)));
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t first = fork();
+    if (first == 0) {
+        // The first game: it holds the lock while it reads, and saves a little later.
+        plat::FileLock* lock = plat::file_lock("highsco1.sav");
+        GetHighScores();
+        char byte = 'x';
+        if (write(ready[1], &byte, 1) != 1) _exit(2);
+        usleep(300 * 1000);
+        InsertHighScore(TopTenPlace(44), 44, 9, "Ann");
+        bool saved = PutHighScores();
+        plat::file_unlock(lock);
+        _exit(saved ? 0 : 1);
+    }
+    ASSERT_GT(first, 0) << "no child process could be made";
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    GetHighScores();  // the second game's view: the table before either entry
+    ASSERT_TRUE(SaveHighScore(42, 8, "Bob"));
+    int status = -1;
+    waitpid(first, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    support::Table both = DefaultTable(1);
+    both.insert(both.begin() + 1, Entry{"Bob", 8, 42});
+    both.insert(both.begin() + 1, Entry{"Ann", 9, 44});
+    both.resize(10);
+    EXPECT_EQ(read_file("highsco1.sav"), TableFile(both));
+    close(ready[0]);
+    close(ready[1]);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ public:
     int open(Open how, const std::string&) override {
         written_ = 0;
         if (faults.fail_create) return EACCES;
-        return how == Open::Temporary && faults.fail_temporary ? EACCES : 0;
+        return how == Open::kTemporary && faults.fail_temporary ? EACCES : 0;
     }
 
     int write(long offset, std::size_t* count, long size) override {
@@ -27,6 +27,10 @@ public:
         if (faults.fail_write_after >= 0 && written_ + wanted > faults.fail_write_after) {
             wanted = std::max(0L, faults.fail_write_after - written_);
             failure = EIO;
+        }
+        if (faults.size_limit >= 0 && offset + wanted > faults.size_limit) {
+            wanted = std::max(0L, faults.size_limit - offset);  // the system writes up to the limit
+            failure = EFBIG;
         }
         if (faults.disk_free >= 0) {
             long growth = std::max(0L, offset + wanted - size);
@@ -40,6 +44,16 @@ public:
         written_ += wanted;
         *count = static_cast<std::size_t>(wanted);
         return failure;
+    }
+
+    int allocate(long size, long length) override {
+        if (faults.size_limit >= 0 && length > faults.size_limit) return EFBIG;
+        long growth = std::max(0L, length - size);
+        if (faults.disk_free >= 0) {
+            if (growth > faults.disk_free) return ENOSPC;
+            faults.disk_free -= growth;
+        }
+        return 0;
     }
 
     void resized(long from, long to) override {

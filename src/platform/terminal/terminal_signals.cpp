@@ -1,8 +1,11 @@
 // Signal handlers only write their number to the self-pipe; the game's wait loop acts on it. The
 // exceptions are crash signals, whose handler restores the terminal itself (write and tcsetattr only)
 // and re-raises, and a second termination signal arriving before the first was seen, which ends at
-// once. The restore never blocks on a terminal that has stopped reading: its bytes are written
-// without blocking for at most kRestoreWaitMs, then the settings are put back whatever got through.
+// once. The first termination signal also sets a timer: a game busy away from its wait loop (a long
+// listing, a slow read) that has not acted on it within kActWithinMs is ended by the timer's signal,
+// restored, with the first signal's status. The restore never blocks on a terminal that has stopped
+// reading: its bytes are written without blocking for at most kRestoreWaitMs, then the settings are
+// put back whatever got through.
 #include "platform/terminal_signals.h"
 
 #include <fcntl.h>
@@ -33,6 +36,8 @@ constexpr char kRestoreBytes[] = "\x1b[?1006l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?10
 
 // How long the restore goes on offering its bytes to a terminal that takes none.
 constexpr long kRestoreWaitMs = 500;
+// How long a termination signal may wait for the game to act on it before the timer ends the game.
+constexpr long kActWithinMs = 500;
 
 // ---- State the signal handlers and the restore share (set before any handler is installed) ----
 int g_pipe[2] = {-1, -1};
@@ -43,6 +48,8 @@ volatile sig_atomic_t g_kiocsound = 0;    // the console speaker is in use
 volatile sig_atomic_t g_termination = 0;  // the first termination signal, not yet acted on; 0 for none
 volatile sig_atomic_t g_restoring = 0;    // a restore is under way, with this deadline:
 timespec g_restore_deadline{};
+timer_t g_backstop{};                      // sends SIGALRM kActWithinMs after the first termination signal
+volatile sig_atomic_t g_has_backstop = 0;  // the timer was made
 
 // The signals that end the game, restored, with 128 + their number (Ctrl-C 130): the usual ones, and
 // those a system limit or a person may send whose default would leave the terminal in the game's modes.
@@ -73,11 +80,19 @@ void on_routed_signal(int sig) {
     bool terminates = false;
     for (int t : kTermination) terminates = terminates || t == sig;
     if (terminates && g_termination != 0) {
-        // The first one was never acted on (the game is not waiting): end here.
+        // The first one was never acted on (the game is not waiting): end here, with the first one's
+        // status when this is the timer it set.
         restore();
-        _exit(status_of(sig));
+        _exit(status_of(sig == SIGALRM && g_has_backstop ? g_termination : sig));
     }
-    if (terminates) g_termination = sig;
+    if (terminates) {
+        g_termination = sig;
+        if (g_has_backstop) {
+            itimerspec once{};
+            once.it_value.tv_nsec = kActWithinMs * 1'000'000;
+            timer_settime(g_backstop, 0, &once, nullptr);
+        }
+    }
     unsigned char byte = static_cast<unsigned char>(sig);
     ssize_t ignored = write(g_pipe[1], &byte, 1);
     (void)ignored;
@@ -146,6 +161,10 @@ void close_signal_pipe() {
 }
 
 void route_signals() {
+    sigevent alarm_signal{};
+    alarm_signal.sigev_notify = SIGEV_SIGNAL;
+    alarm_signal.sigev_signo = SIGALRM;
+    g_has_backstop = timer_create(CLOCK_MONOTONIC, &alarm_signal, &g_backstop) == 0 ? 1 : 0;
     for (std::size_t i = 0; i < kRouted.size(); ++i) route(kRouted[i], on_routed_signal, &g_previous_routed[i]);
     for (std::size_t i = 0; i < sizeof kIgnored / sizeof kIgnored[0]; ++i)
         route(kIgnored[i], SIG_IGN, &g_previous_ignored[i]);
@@ -159,6 +178,8 @@ void route_signals() {
 }
 
 void unroute_signals() {
+    if (g_has_backstop) timer_delete(g_backstop);
+    g_has_backstop = 0;
     for (std::size_t i = 0; i < kRouted.size(); ++i) sigaction(kRouted[i], &g_previous_routed[i], nullptr);
     for (std::size_t i = 0; i < sizeof kIgnored / sizeof kIgnored[0]; ++i)
         sigaction(kIgnored[i], &g_previous_ignored[i], nullptr);

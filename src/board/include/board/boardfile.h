@@ -20,6 +20,9 @@ inline constexpr int kTitleMost = 40;               // characters of a title
 inline constexpr int kBestScoreWidth = 5;           // bytes of the best-score field
 inline constexpr int kChampionWidth = 20;           // bytes of a won board's champion field
 inline constexpr std::int16_t kNewBestScore = 100;  // the best score every new board starts with
+// Presses a press list may hold. The designer writes at most 39; a longer list is no board of the
+// game's, and one this long is refused as damaged before any of it is replayed.
+inline constexpr int kPressListMost = 1000;
 
 // What a board file's header says, once CheckBoardFile has found it sound.
 struct BoardHeader {
@@ -96,9 +99,18 @@ char NextBoardPress();
 // end mark, where the replay leaves it).
 void ReadBoardRecord(BoardRecord* record);
 
-// Writes a new best score and champion into the fields of the file in reading (named filename), and
-// closes it: in place when the file has the designer's layout, else by writing it anew in that
-// layout. True when every byte reached the disk; false, with nothing written, when header says the
-// file is open for reading alone.
-bool WriteBoardRecord(const char* filename, const BoardHeader& header, const BoardRecord& record, std::int16_t moves,
-                      const char* champion);
+enum class RecordSave {
+    kSaved,
+    kNotWritten,    // the file could not be written, and holds what it held
+    kBoardChanged,  // the file under the name is no longer the board that was opened, or holds
+                    // another puzzle: nothing was written
+    kBeaten,        // a record as good or better reached the file meanwhile: nothing was written
+};
+
+// Writes a new best score and champion into the fields of the board open in reading (opened under
+// filename, with header as read then), and closes it: in place when the file has the designer's
+// layout, else by writing it anew in that layout. Under the file's lock, first the file is read again:
+// it must still be the board that was opened, the same file with the same puzzle, and moves must beat
+// the record it holds then. A file that header says is open for reading alone is never written
+// (kNotWritten).
+RecordSave WriteBoardRecord(const char* filename, const BoardHeader& header, std::int16_t moves, const char* champion);

@@ -118,8 +118,26 @@ long file_tell(File* file);               // byte offset on disk
 bool file_seek(File* file, long offset);  // to a byte offset on disk
 bool file_eof(File* file);                // a read has met the end of the file
 // Closes and releases the handle. False when anything written did not reach the disk whole; a file
-// opened with "w" then keeps its old contents.
+// opened with "w" then keeps its old contents (a device that fails a write part way and then fails
+// the putting back of the old bytes too is the one case that can leave it otherwise).
 bool file_close(File* file);
+
+// True when the last file_open was a save refused because the name is a symbolic link that another
+// user planted in a folder anyone may write (a sticky one such as /tmp): the system follows such a
+// link only for its owner or the folder's, and so does a save. Nothing was written.
+bool file_refused_link();
+// True when name (matched whatever its case) still names the very file open in the handle, the same
+// file on the same device: false once that file has been replaced, renamed away or removed.
+bool file_same(File* file, const char* name);
+
+// ---- Locks: one game at a time through a shared file's reading again, change and rewrite ----
+struct FileLock;
+// The advisory lock every game takes on a file it is about to read again and rewrite (a top-ten
+// table, the settings, a board's record), on the file that stands under the name once the lock is
+// had. Waits at most a few seconds for another game to let go; null when there is no such file or it
+// cannot be locked, and the caller goes on without.
+FileLock* file_lock(const char* name);
+void file_unlock(FileLock* lock);  // null: nothing
 
 // ---- The game's folder and the files installed with the game ----
 // Makes folder the current directory, where every game file is kept and looked for; with make, the

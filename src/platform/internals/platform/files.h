@@ -14,9 +14,9 @@ namespace plat {
 class FileHook {
 public:
     enum class Open {
-        Temporary,  // a new temporary file beside the file being saved
-        Rewrite,    // the saved file itself, to rewrite it in place
-        Update,     // a file opened with "r+"
+        kTemporary,  // a new temporary file beside the file being saved
+        kRewrite,    // the saved file itself, to rewrite it in place
+        kUpdate,     // a file opened with "r+"
     };
 
     virtual ~FileHook() = default;
@@ -24,6 +24,9 @@ public:
     // count bytes about to be written at offset into a file now size bytes long; the hook may lower
     // count to the bytes that reach the file before the failure it answers.
     virtual int write(long offset, std::size_t* count, long size) = 0;
+    // Room for a file now size bytes long to be written up to length, its length unchanged: asked
+    // before any byte of a rewrite in place or an update goes out (the size limit and the disk's room).
+    virtual int allocate(long size, long length) = 0;
     virtual void resized(long from, long to) = 0;  // a file was cut or put back to a length, or removed
     virtual int sync() = 0;                        // the flush of a file's bytes to the disk
     virtual int rename() = 0;                      // a temporary taking the saved file's place

@@ -17,6 +17,8 @@ struct FileFaults {
                                   // file already has costs nothing; growing a file takes from this, and
                                   // a write that finds it spent stops short, as on a full disk; cutting
                                   // or removing a file gives its bytes back
+    long size_limit = -1;         // the process's file-size limit in bytes (-1: none): a write past it
+                                  // stops there with EFBIG, as the system's does under ulimit -f
 };
 
 // The faults in force; each call installs the hook that applies them, in place of any other.

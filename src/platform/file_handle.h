@@ -1,0 +1,80 @@
+// What the file layer's sources share, private to them: the handle, the hook that stands in for a
+// disk, and the system steps every writer goes through (each asked of the hook first).
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace plat {
+
+struct File {
+    enum class Kind { kRead, kViewer, kWrite, kUpdate } kind = Kind::kRead;
+    int fd = -1;
+    std::string path;  // the file on disk; for a save, the end of its chain of links
+    long pos = 0;      // the byte offset of the next read or write
+    long size = 0;     // bytes the file holds (Write: the temporary, while it is written)
+    bool eof = false;
+    bool failed = false;        // something written did not reach the file
+    bool planted_link = false;  // a save refused for a link another user planted
+    std::string ahead;          // bytes read ahead of pos, from ahead_at on
+    long ahead_at = 0;
+    // Write: the new contents, which reach the disk at close, and the temporary that takes them
+    // (empty when the file is rewritten in place).
+    std::string contents;
+    std::string temp_path;
+    // Update: the file's length before the update, and each write's stretch as it was before it.
+    struct Stretch {
+        long at;
+        std::string bytes;
+    };
+    long original_size = 0;
+    std::vector<Stretch> covered;
+};
+
+FileHook* file_hook();  // the installed hook, or null
+
+// The name of an existing entry of the current directory that matches name whatever its case, or
+// name itself when there is none.
+std::string resolve(const char* name);
+
+int hook_open(FileHook::Open how, const std::string& path);
+void hook_resized(long from, long to);
+
+// Writes the bytes at offset as they are, without asking anyone, counting in *done those that went
+// out: 0 when all of them did, else the errno.
+int put_bytes(int fd, long offset, const char* bytes, std::size_t count, std::size_t* done);
+// Writes count bytes at offset in one write (more only when the system takes fewer at a time), the
+// file's length in *size kept up to date: 0 when all of them reached the file, else the errno.
+int write_at(int fd, long offset, const char* bytes, std::size_t count, long* size);
+int sync_file(int fd);
+// count bytes from offset on (fewer at the end of the file); false when they cannot be read.
+bool read_at(int fd, long offset, std::size_t count, std::string* bytes);
+
+// A regular file opened without waiting; -1 for anything else (a pipe, a device, a socket, a
+// directory), which is never read.
+int open_regular(const std::string& path, int flags, struct stat* info);
+
+// ---- The rewrite in place (files_in_place.cpp) ----
+// Makes sure a file now size bytes long can be written up to length: within the process's file-size
+// limit, and the room it grows by allocated (its length unchanged). 0, or the errno of the refusal.
+int make_room(int fd, long size, long length);
+// Puts a file back as its stretches and its length say it was, its length now being now. The hook's
+// faults stand for the step that failed and do not hold here: the old bytes go back into the room
+// they left. False when they could not all go back.
+bool put_back(int fd, const std::vector<File::Stretch>& stretches, long length, long now);
+// Rewrites the file open in fd with contents (blanked to at least its old length) and closes it;
+// true when the new contents are on the disk, else the old ones are.
+bool rewrite_in_place(int fd, const std::string& contents);
+
+// ---- The save and the update (files_save.cpp) ----
+bool start_save(File* file, const std::string& name);  // a "w" open
+bool finish_save(File* file);                          // a "w" close: true when the new contents are on the disk
+bool start_update(File* file);                         // an "r+" open of file->path
+void undo_update(File* file);                          // puts back whatever an update has changed
+
+}  // namespace plat
