@@ -13,6 +13,13 @@ install(FILES ${QUENDAR_PKG}/org.quendar.quendar.desktop DESTINATION share/appli
         COMPONENT deb EXCLUDE_FROM_ALL)
 install(FILES ${QUENDAR_PKG}/org.quendar.quendar.metainfo.xml DESTINATION share/metainfo
         COMPONENT deb EXCLUDE_FROM_ALL)
+# The icon, one drawing in the hicolor theme: the SVG and the PNGs made from it (packaging/icons).
+install(FILES ${QUENDAR_PKG}/icons/quendar.svg RENAME org.quendar.quendar.svg
+        DESTINATION share/icons/hicolor/scalable/apps COMPONENT deb EXCLUDE_FROM_ALL)
+foreach(size 48 128 256)
+  install(FILES ${QUENDAR_PKG}/icons/quendar-${size}.png RENAME org.quendar.quendar.png
+          DESTINATION share/icons/hicolor/${size}x${size}/apps COMPONENT deb EXCLUDE_FROM_ALL)
+endforeach()
 
 # The manual page and the changelog go in gzipped, without a name or time stamp in the header (gzip
 # -n) so that the same sources give the same package; CMake's own gzip, which stamps the time, is

@@ -43,7 +43,11 @@ listing=$(dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|')
 for path in /usr/games/quendar /usr/share/games/quendar/rules.txt /usr/share/man/man6/quendar.6.gz \
             /usr/share/doc/quendar/copyright /usr/share/doc/quendar/changelog.gz \
             /usr/share/applications/org.quendar.quendar.desktop \
-            /usr/share/metainfo/org.quendar.quendar.metainfo.xml; do
+            /usr/share/metainfo/org.quendar.quendar.metainfo.xml \
+            /usr/share/icons/hicolor/scalable/apps/org.quendar.quendar.svg \
+            /usr/share/icons/hicolor/48x48/apps/org.quendar.quendar.png \
+            /usr/share/icons/hicolor/128x128/apps/org.quendar.quendar.png \
+            /usr/share/icons/hicolor/256x256/apps/org.quendar.quendar.png; do
     grep -qxF "$path" <<< "$listing" || fail "the package lacks $path"
 done
 if grep -q '^/usr/bin/\|^/usr/share/quendar/\|\.6$' <<< "$listing"; then
@@ -78,6 +82,15 @@ entry=$unpacked/root/usr/share/applications/org.quendar.quendar.desktop
 grep -qx 'Exec=/usr/games/quendar --user' "$entry" || fail "the desktop entry does not start the game with --user"
 grep -qx 'Terminal=true' "$entry" || fail "the desktop entry does not ask for a terminal"
 grep -qx 'Categories=Game;LogicGame;' "$entry" || fail "the desktop entry's categories"
+grep -qx 'Icon=org.quendar.quendar' "$entry" || fail "the desktop entry names no icon"
+grep -qF '<icon type="stock">org.quendar.quendar</icon>' "$unpacked/root/usr/share/metainfo/org.quendar.quendar.metainfo.xml" ||
+    fail "the metainfo names no icon"
+# Each PNG is the size its theme folder says.
+for size in 48 128 256; do
+    png=$unpacked/root/usr/share/icons/hicolor/${size}x${size}/apps/org.quendar.quendar.png
+    dims=$(od -An -tu1 -j16 -N8 "$png" | awk '{print $3*256+$4 "x" $7*256+$8}')
+    [ "$dims" = "${size}x${size}" ] || fail "the ${size}x${size} icon is $dims"
+done
 
 # ---- Debian's own checkers ----
 desktop-file-validate "$entry" || fail "desktop-file-validate"
