@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
         if (!why.empty()) return Refuse("cannot use the folder '" + options.dir + "': " + why);
     }
     if (!plat::terminal::usable()) return CannotPlay(plat::terminal::kNeedsTerminal);
+    if (!plat::terminal::cursor_control()) return CannotPlay(plat::terminal::kNeedsCursorControl);
     if (options.folder == Options::Folder::User) {
         std::string folder = plat::user_folder();
         if (folder.empty()) return CannotPlay("--user: there is no home folder to keep the game's files in");

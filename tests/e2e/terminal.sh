@@ -9,7 +9,7 @@ SRC=$2
 
 start_at_menu() { e2e_start_at_menu "$BIN" "$SRC"; }
 
-# ---- The normal end: title, menu, farewell, ENTER, status 1 ----
+# ---- The normal end: title, menu, farewell, ENTER, status 0 ----
 e2e_init "$BIN" "$SRC"
 e2e_start
 e2e_wait_for "DELUXE QUENDAR"
@@ -32,7 +32,7 @@ e2e_type 0
 e2e_wait_for "Thank you for playing.  Have a pleasant existence."
 e2e_keys Enter
 e2e_wait_exit
-e2e_expect_status 1
+e2e_expect_status 0
 e2e_expect_restored
 
 # ---- Keys as the terminal sends them, seen through the line editor ----
@@ -181,7 +181,7 @@ e2e_type 0
 e2e_wait_for "Thank you for playing."
 e2e_keys Enter
 e2e_wait_exit
-e2e_expect_status 1
+e2e_expect_status 0
 # The runner puts back the modes it had when it continued the game (the ones set above), so only
 # the screen and the cursor are the game's to restore here.
 e2e_wait_for "@@E2E-END@@"

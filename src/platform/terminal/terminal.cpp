@@ -233,11 +233,20 @@ void finish(TerminalBackend& self, int status) {
 
 bool usable() { return isatty(kInput) == 1 && isatty(kOutput) == 1; }
 
+bool cursor_control() {
+    const char* term = std::getenv("TERM");
+    return term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
+}
+
 bool start(std::string* why) {
     std::string cause;
     if (why == nullptr) why = &cause;
     if (!usable()) {
         *why = kNeedsTerminal;
+        return false;
+    }
+    if (!cursor_control()) {
+        *why = kNeedsCursorControl;
         return false;
     }
     static TerminalBackend* backend = nullptr;
