@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
         if (!why.empty()) return CannotPlay("cannot use the folder '" + folder + "': " + why);
     }
     plat::set_silent(options.silent);
-    patterns = options.patterns ? 1 : 0;
+    patterns = options.patterns || plat::terminal::no_colour() ? 1 : 0;  // no colour: the glyphs tell the states
     std::string why;
     if (!plat::terminal::start(&why)) return CannotPlay(why);
     QuendarMain();

@@ -224,7 +224,7 @@ TEST(Reliability, EverySaveWithoutFaultsWritesItsFile) {
         SCOPED_TRACE(t.what);
         Outcome o = Session(t, nullptr);
         EXPECT_EQ(o.ran.how, headless::Ended::Exited);
-        EXPECT_EQ(o.ran.status, 1);
+        EXPECT_EQ(o.ran.status, 0);
         EXPECT_EQ(o.after, t.saved);
         if (!t.in_place) {
             EXPECT_EQ(static_cast<long>(t.saved.size()), t.written);
@@ -243,7 +243,7 @@ TEST(Reliability, AFailedSaveKeepsTheOldFileAndTheGameGoesOn) {
             SCOPED_TRACE(std::string(t.what) + ", " + f.what);
             Outcome o = Session(t, &f);
             EXPECT_EQ(o.ran.how, headless::Ended::Exited) << "the session did not reach the farewell";
-            EXPECT_EQ(o.ran.status, 1);
+            EXPECT_EQ(o.ran.status, 0);
             if (f.saves && f.saves(t)) {
                 EXPECT_EQ(o.after, t.saved);
                 std::set<std::string> want = o.expected_files;
@@ -363,7 +363,7 @@ TEST(Reliability, APipeUnderAGameFileNameNeverHoldsTheGame) {
         headless::RunResult ran = dir.run([] { QuendarMain(); });
         alarm(0);
         EXPECT_EQ(ran.how, headless::Ended::Exited) << "the session did not reach the farewell";
-        EXPECT_EQ(ran.status, 1);
+        EXPECT_EQ(ran.status, 0);
         if (c.told != nullptr) {
             EXPECT_TRUE(w.saw(c.told)) << "the player was not told";
         }

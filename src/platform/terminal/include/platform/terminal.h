@@ -14,6 +14,9 @@ bool usable();
 // True when the terminal's type (TERM) promises cursor control: set, not empty and not "dumb".
 bool cursor_control();
 
+// True when NO_COLOR is set and not empty: the game then sends no colour and draws the patterns.
+bool no_colour();
+
 // Sets the terminal up and installs the back end; false (nothing changed) when it cannot be set up,
 // with why, when given, set to the cause in a line for the player (kNeedsTerminal without one).
 // A run made silent first (plat::set_silent) opens no sound device: neither the PC speaker nor the

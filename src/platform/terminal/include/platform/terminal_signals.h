@@ -26,6 +26,10 @@ void close_signal_pipe();
 // never blocks: bytes a terminal does not take within half a second are given up.
 void restore();
 void uses_console_speaker();  // from now on the restore silences the PC speaker
+// Set before the signals are routed: the restore also clears the screen before it leaves the
+// alternate screen (for a terminal that may have none), and selects the ASCII set (after the DEC
+// line-drawing set may have been in use).
+void restore_also(bool clear_screen, bool ascii_set);
 
 // ---- While the game runs ----
 int signal_fd();  // readable when a routed signal has come
