@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package checked as a distribution would check it: `cpack -G DEB` in the build folder,
 # the package's layout and control fields, its program run from the unpacked tree, then
-# desktop-file-validate, appstreamcli validate and lintian (no errors allowed). Run as root where a
+# desktop-file-validate, appstreamcli validate and lintian (no errors allowed, and no hardening tag
+# even among its informational ones). Run as root where a
 # tool is missing, the tools are installed from Debian's packages first; a tool still missing fails.
 #
 #   packaging/check.sh BUILD-FOLDER      (the folder configured and built from this source tree)
@@ -98,5 +99,8 @@ appstreamcli validate --no-net "$unpacked/root/usr/share/metainfo/org.quendar.qu
     fail "appstreamcli validate"
 # lintian: warnings are shown, an error (or lintian itself failing) fails the check.
 lintian --tag-display-limit 0 --fail-on error "$deb" || fail "lintian reports errors"
+# Built with Debian's hardening flags: not even an informational hardening tag.
+hardening=$(lintian --display-info --tag-display-limit 0 "$deb" 2>&1 | grep -E '^[EWI]: quendar: hardening-' || true)
+[ -z "$hardening" ] || fail "the program lacks hardening: $hardening"
 
-echo "packaging: $(basename "$deb") passes (layout, control, desktop entry, metainfo, lintian)"
+echo "packaging: $(basename "$deb") passes (layout, control, desktop entry, metainfo, icon, lintian, hardening)"

@@ -286,7 +286,7 @@ TEST(Reliability, EverySaveKeepsTheFilesModeLinkAndOtherNames) {
          [](const Target& t) {
              mkdir("shared", 0755);
              if (t.old) rename(t.file, (std::string("shared/") + t.file).c_str());
-             symlink((std::string("shared/") + t.file).c_str(), t.file);
+             ASSERT_EQ(symlink((std::string("shared/") + t.file).c_str(), t.file), 0);
          },
          [](const Target& t) {
              struct stat info {};
@@ -297,7 +297,7 @@ TEST(Reliability, EverySaveKeepsTheFilesModeLinkAndOtherNames) {
         {"a second hard link", true, true,
          [](const Target& t) {
              mkdir("shared", 0755);
-             link(t.file, (std::string("shared/") + t.file).c_str());
+             ASSERT_EQ(link(t.file, (std::string("shared/") + t.file).c_str()), 0);
          },
          [](const Target& t) { EXPECT_EQ(read_file(std::string("shared/") + t.file), t.saved); }},
     };
