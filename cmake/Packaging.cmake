@@ -57,7 +57,8 @@ A press advances a light and its four neighbours one step round OFF and up
 to three ON colours; the board is solved when every light is off. It has a
 normal game with a move budget, lives and top-ten tables, a practice game
 with hints, two board designers and saved boards with their own records.
-It needs a colour terminal of 80 columns and 25 rows.")
+It plays in a terminal of 80 columns, best in colour: in 25 rows, or in fewer
+by leaving out rows that are blank on the screen.")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
