@@ -15,6 +15,13 @@ install(FILES ${QUENDAR_PKG}/org.quendar.quendar.metainfo.xml DESTINATION share/
         COMPONENT deb EXCLUDE_FROM_ALL)
 install(FILES ${QUENDAR_PKG}/org.quendar.quendar.mime.xml DESTINATION share/mime/packages
         RENAME org.quendar.quendar.xml COMPONENT deb EXCLUDE_FROM_ALL)
+# The icon, one drawing in the hicolor theme: the SVG and the PNGs made from it (packaging/icons).
+install(FILES ${QUENDAR_PKG}/icons/quendar.svg RENAME org.quendar.quendar.svg
+        DESTINATION share/icons/hicolor/scalable/apps COMPONENT deb EXCLUDE_FROM_ALL)
+foreach(size 48 128 256)
+  install(FILES ${QUENDAR_PKG}/icons/quendar-${size}.png RENAME org.quendar.quendar.png
+          DESTINATION share/icons/hicolor/${size}x${size}/apps COMPONENT deb EXCLUDE_FROM_ALL)
+endforeach()
 
 # The manual page and the changelog go in gzipped, without a name or time stamp in the header (gzip
 # -n) so that the same sources give the same package; CMake's own gzip, which stamps the time, is
@@ -52,7 +59,8 @@ A press advances a light and its four neighbours one step round OFF and up
 to three ON colours; the board is solved when every light is off. It has a
 normal game with a move budget, lives and top-ten tables, a practice game
 with hints, two board designers and saved boards with their own records.
-It needs a colour terminal of 80 columns and 25 rows.")
+It plays in a terminal of 80 columns, best in colour: in 25 rows, or in fewer
+by leaving out rows that are blank on the screen.")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -2,7 +2,8 @@
 # The Debian package checked as a distribution would check it: `cpack -G DEB` in the build folder,
 # the package's layout and control fields, its program run from the unpacked tree, then
 # desktop-file-validate, appstreamcli validate, the MIME type built into a database of its own by
-# update-mime-database, and lintian (no errors allowed). Run as root where a
+# update-mime-database, and lintian (no errors allowed, and no hardening tag even among its
+# informational ones). Run as root where a
 # tool is missing, the tools are installed from Debian's packages first; a tool still missing fails.
 #
 #   packaging/check.sh BUILD-FOLDER      (the folder configured and built from this source tree)
@@ -45,7 +46,11 @@ for path in /usr/games/quendar /usr/share/games/quendar/rules.txt /usr/share/man
             /usr/share/doc/quendar/copyright /usr/share/doc/quendar/changelog.gz \
             /usr/share/applications/org.quendar.quendar.desktop \
             /usr/share/metainfo/org.quendar.quendar.metainfo.xml \
-            /usr/share/mime/packages/org.quendar.quendar.xml; do
+            /usr/share/mime/packages/org.quendar.quendar.xml \
+            /usr/share/icons/hicolor/scalable/apps/org.quendar.quendar.svg \
+            /usr/share/icons/hicolor/48x48/apps/org.quendar.quendar.png \
+            /usr/share/icons/hicolor/128x128/apps/org.quendar.quendar.png \
+            /usr/share/icons/hicolor/256x256/apps/org.quendar.quendar.png; do
     grep -qxF "$path" <<< "$listing" || fail "the package lacks $path"
 done
 if grep -q '^/usr/bin/\|^/usr/share/quendar/\|\.6$' <<< "$listing"; then
@@ -82,6 +87,15 @@ grep -qx 'Exec=/usr/games/quendar --user %f' "$entry" ||
 grep -qx 'MimeType=application/x-quendar-board;' "$entry" || fail "the desktop entry takes no board files"
 grep -qx 'Terminal=true' "$entry" || fail "the desktop entry does not ask for a terminal"
 grep -qx 'Categories=Game;LogicGame;' "$entry" || fail "the desktop entry's categories"
+grep -qx 'Icon=org.quendar.quendar' "$entry" || fail "the desktop entry names no icon"
+grep -qF '<icon type="stock">org.quendar.quendar</icon>' "$unpacked/root/usr/share/metainfo/org.quendar.quendar.metainfo.xml" ||
+    fail "the metainfo names no icon"
+# Each PNG is the size its theme folder says.
+for size in 48 128 256; do
+    png=$unpacked/root/usr/share/icons/hicolor/${size}x${size}/apps/org.quendar.quendar.png
+    dims=$(od -An -tu1 -j16 -N8 "$png" | awk '{print $3*256+$4 "x" $7*256+$8}')
+    [ "$dims" = "${size}x${size}" ] || fail "the ${size}x${size} icon is $dims"
+done
 
 # ---- Debian's own checkers ----
 desktop-file-validate "$entry" || fail "desktop-file-validate"
@@ -101,5 +115,8 @@ grep -qx 'application/x-quendar-board text/plain' "$mime/subclasses" || fail "th
 grep -qx 'application/x-quendar-board' "$mime/types" || fail "the MIME type is not in the database"
 # lintian: warnings are shown, an error (or lintian itself failing) fails the check.
 lintian --tag-display-limit 0 --fail-on error "$deb" || fail "lintian reports errors"
+# Built with Debian's hardening flags: not even an informational hardening tag.
+hardening=$(lintian --display-info --tag-display-limit 0 "$deb" 2>&1 | grep -E '^[EWI]: quendar: hardening-' || true)
+[ -z "$hardening" ] || fail "the program lacks hardening: $hardening"
 
-echo "packaging: $(basename "$deb") passes (layout, control, desktop entry, metainfo, MIME type, lintian)"
+echo "packaging: $(basename "$deb") passes (layout, control, desktop entry, metainfo, MIME type, icon, lintian, hardening)"

@@ -45,6 +45,12 @@ std::string program_folder() {
     return program.substr(0, program.rfind('/'));
 }
 
+// The same folder, symbolic links and all resolved; "" when it does not exist.
+std::string resolved(const std::string& folder) {
+    char path[PATH_MAX];
+    return realpath(folder.c_str(), path) != nullptr ? std::string(path) : std::string();
+}
+
 }  // namespace
 
 std::string enter_folder(const char* folder, bool make) {
@@ -75,6 +81,13 @@ std::string installed_file(const char* name) { return active_backend().installed
 
 std::string Backend::installed_file(const char* name) {
     std::string program = program_folder();
+    // A program started where the build made it reads the shipped files of the source tree it was
+    // built from, which the build tree has no copy of.
+    std::string here = program.empty() ? std::string() : resolved(program);
+    if (!here.empty() && here == resolved(QUENDAR_BUILD_PROGRAM_DIR)) {
+        std::string path = std::string(QUENDAR_SOURCE_TREE) + "/" + name;
+        if (is_regular(path)) return path;
+    }
     if (!program.empty()) {
         for (const char* share : {"/../share/quendar/", "/../share/games/quendar/"}) {
             std::string path = program + share + name;

@@ -98,6 +98,7 @@ int main(int argc, char** argv) {
             return CannotPlay("'" + options.board + "' cannot be played: " + fault);
     }
     if (!plat::terminal::usable()) return CannotPlay(plat::terminal::kNeedsTerminal);
+    if (!plat::terminal::cursor_control()) return CannotPlay(plat::terminal::kNeedsCursorControl);
     if (options.folder == Options::Folder::kUser) {
         std::string folder = plat::user_folder();
         if (folder.empty()) return CannotPlay("--user: there is no home folder to keep the game's files in");
@@ -105,7 +106,7 @@ int main(int argc, char** argv) {
         if (!why.empty()) return CannotPlay("cannot use the folder '" + folder + "': " + why);
     }
     plat::set_silent(options.silent);
-    patterns = options.patterns ? 1 : 0;
+    patterns = options.patterns || plat::terminal::no_colour() ? 1 : 0;  // no colour: the glyphs tell the states
     std::string why;
     std::atexit(PrintResult);  // before the terminal's own restore is registered, so it runs after it
     if (!plat::terminal::start(&why)) return CannotPlay(why);

@@ -128,5 +128,5 @@ void EndProgram() {
     Pause();
     ShowCursor();
     plat::clear_screen();
-    plat::end_process(1);
+    plat::end_process(0);
 }

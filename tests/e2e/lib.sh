@@ -7,7 +7,7 @@
 #   e2e_wait_for "DELUXE QUENDAR"
 #   e2e_keys Enter                # tmux key names: Enter Escape Up C-c F1 ... or single characters
 #   e2e_wait_exit                 # waits for the process to end
-#   e2e_expect_status 1
+#   e2e_expect_status 0
 #   e2e_expect_restored
 #   e2e_pass
 #
@@ -58,7 +58,7 @@
 #   e2e_output_flow off|on  stop or restart the output on the game's terminal, as XOFF and XON do.
 #   e2e_start_to_menu       e2e_start, then past the title to the main menu's prompt.
 #   e2e_start_at_menu BIN SRC  the same for a fresh game: e2e_cleanup and e2e_init BIN SRC first.
-#   e2e_quit_from_menu      from the main menu: 0, the farewell, ENTER; expects status 1 and the
+#   e2e_quit_from_menu      from the main menu: 0, the farewell, ENTER; expects status 0 and the
 #                           terminal restored.
 #   e2e_expect_workdir_empty  fail unless the game's working directory holds no file at all.
 #   e2e_missing WHAT        a part of the test this machine cannot run (WHAT says what it lacks):
@@ -319,14 +319,14 @@ e2e_start_at_menu() {
     e2e_start_to_menu
 }
 
-# From the main menu: choice 0, the farewell and its ENTER; the game must end with status 1 and leave
+# From the main menu: choice 0, the farewell and its ENTER; the game must end with status 0 and leave
 # the terminal restored.
 e2e_quit_from_menu() {
     e2e_type 0
     e2e_wait_for "Thank you for playing."
     e2e_keys Enter
     e2e_wait_exit
-    e2e_expect_status 1
+    e2e_expect_status 0
     e2e_expect_restored
 }
 

@@ -89,7 +89,7 @@ click 1 20  # "0 - Quit to DOS"
 e2e_wait_for "Thank you for playing."
 e2e_keys Enter
 e2e_wait_exit
-e2e_expect_status 1
+e2e_expect_status 0
 e2e_expect_restored
 [ -e "$E2E_WORK/mouse.brd" ] || e2e_fail "the board was not saved: $(ls "$E2E_WORK")"
 e2e_pass

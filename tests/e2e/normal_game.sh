@@ -115,7 +115,7 @@ e2e_type 0
 e2e_wait_for "Thank you for playing."
 e2e_keys Enter
 e2e_wait_exit 5
-e2e_expect_status 1
+e2e_expect_status 0
 e2e_expect_restored
 
 # The file: the default table with the new entry at place 9 and the old tenth gone.

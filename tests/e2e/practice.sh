@@ -80,6 +80,6 @@ e2e_type 0
 e2e_wait_for "Thank you for playing.  Have a pleasant existence."
 e2e_keys Enter
 e2e_wait_exit 5
-e2e_expect_status 1
+e2e_expect_status 0
 e2e_expect_restored
 e2e_pass

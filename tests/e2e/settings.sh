@@ -49,7 +49,9 @@ e2e_expect_row 4 "THE GOAL"
 e2e_expect_text "Press ENTER to continue . . ."
 headings=("COLOURS AND DIFFICULTY" "THE MAIN MENU" "THE NORMAL GAME" "LIVES"
           "  Follow the hints and the board comes out.  Press another light instead and"
-          "PLAYING A SAVED BOARD (menu choice 5)" "THE SETTINGS (menu choice 8)")
+          "PLAYING A SAVED BOARD (menu choice 5)" "THE SETTINGS (menu choice 8)"
+          "THE OPTIONS, given on the command line (quendar --help lists them)"
+          "THE GAME'S FILES, all kept in the game's folder")
 for heading in "${headings[@]}"; do
     e2e_keys Enter
     e2e_wait_for "$heading"
@@ -59,7 +61,7 @@ for heading in "${headings[@]}"; do
     e2e_expect_row 21 ""
     e2e_expect_text "Press ENTER to continue . . ."
 done
-e2e_expect_row 18 "    rules.txt                    these instructions"
+e2e_expect_row 12 "                                 there; else the copy installed with the game"
 e2e_keys Enter
 e2e_wait_for "MAIN MENU"
 
@@ -75,13 +77,19 @@ e2e_expect_text "Press ENTER to continue . . ."
 e2e_keys Enter
 e2e_wait_for "MAIN MENU"
 
-# ---- No rules.txt: the message on row 22 ----
+# ---- No rules.txt in the folder: the program in the build tree shows the source tree's ----
 rm "$E2E_WORK/rules.txt"
 e2e_type 6
-e2e_wait_for "The instructions file cannot be found.  Check installation."
-e2e_expect_row 22 "The instructions file cannot be found.  Check installation."
-e2e_keys Enter
+e2e_wait_for "How to play the game"
+e2e_expect_row 1 "$(head -n 1 "$E2E_SRC/rules.txt" | sed 's/[[:space:]]*$//')"
+e2e_screen_has "cannot be found" && e2e_fail "the source tree's instructions were not found"
+for ((page = 0; page < 20; page++)); do
+    e2e_screen_has "Please enter a choice:" && break
+    e2e_keys Enter
+    sleep 0.2
+done
 e2e_wait_for "MAIN MENU"
+[ -e "$E2E_WORK/rules.txt" ] && e2e_fail "a copy of the instructions was left in the game's folder"
 
 # ---- A settings file that cannot be written: the screen says so and waits for ENTER ----
 chmod a-w "$E2E_WORK/quendar.cfg"

@@ -1,5 +1,5 @@
 # A first start in a real terminal: the title screen, ENTER, the main menu, choice 0, the farewell,
-# ENTER, exit status 1, the terminal restored, and quendar.cfg created with the default settings.
+# ENTER, exit status 0, the terminal restored, and quendar.cfg created with the default settings.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
@@ -41,7 +41,7 @@ e2e_running || e2e_fail "the game ended before ENTER on the farewell screen"
 
 e2e_keys Enter
 e2e_wait_exit
-e2e_expect_status 1
+e2e_expect_status 0
 e2e_expect_restored
 
 [ "$(ls -A "$E2E_WORK")" = "quendar.cfg" ] || e2e_fail "unexpected files: $(ls -A "$E2E_WORK")"

@@ -7,7 +7,7 @@ SRC=$2
 
 start_at_menu() { e2e_start_at_menu "$BIN" "$SRC"; }
 
-# ---- The normal end: title, menu, farewell, ENTER, status 1 ----
+# ---- The normal end: title, menu, farewell, ENTER, status 0 ----
 e2e_init "$BIN" "$SRC"
 e2e_start
 e2e_wait_for "DELUXE QUENDAR"
@@ -30,7 +30,7 @@ e2e_type 0
 e2e_wait_for "Thank you for playing.  Have a pleasant existence."
 e2e_keys Enter
 e2e_wait_exit
-e2e_expect_status 1
+e2e_expect_status 0
 e2e_expect_restored
 
 # ---- Keys as the terminal sends them, seen through the line editor ----

@@ -35,7 +35,7 @@ e2e_type 0
 e2e_wait_for "Thank you for playing."
 e2e_keys Enter
 e2e_wait_exit
-e2e_expect_status 1
+e2e_expect_status 0
 # The runner puts back the modes it had when it continued the game (the ones set above), so only
 # the screen and the cursor are the game's to restore here.
 e2e_wait_for "@@E2E-END@@"

@@ -6,15 +6,15 @@ SRC=$2
 
 start_at_menu() { e2e_start_at_menu "$BIN" "$SRC"; }
 
-# ---- A window one row short: the request, keys kept meanwhile, a whole redraw when it fits ----
+# ---- A window one column short: the request, keys kept meanwhile, a whole redraw when it fits ----
 e2e_cleanup
 e2e_init "$BIN" "$SRC"
-e2e_start 80 24
+e2e_start 79 25
 e2e_wait_for "needs a window of 80 x 25 or more."
-e2e_expect_text "This one is 80 x 24"
+e2e_expect_text "This one is 79 x 25"
 e2e_keys Enter  # typed while the request shows: kept for the title's ENTER prompt
 sleep 0.3
-e2e_expect_text "This one is 80 x 24"
+e2e_expect_text "This one is 79 x 25"
 e2e_resize 40 10  # smaller still: a shorter request that fits
 e2e_wait_for "have 40 x 10."
 e2e_expect_row 1 "Window too small:"
@@ -25,9 +25,9 @@ e2e_expect_text "have 12x3"
 e2e_resize 80 25
 e2e_wait_for "MAIN MENU"
 e2e_expect_text "0 - Quit to DOS"
-e2e_resize 100 30  # larger is fine: the screen stays at the top left
-e2e_wait_for "MAIN MENU"
-e2e_expect_row 1 "                                  MAIN MENU"
+e2e_resize 100 30  # larger is fine: the screen stands in the middle
+e2e_wait_for "$(printf '%10s' '')1 - Play a normal game"
+e2e_expect_row 3 "$(printf '%44s' '')MAIN MENU"
 e2e_quit_from_menu
 
 # ---- No terminal: one line on stderr, status 2, nothing created ----

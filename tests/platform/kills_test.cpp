@@ -65,8 +65,9 @@ struct Route {
 };
 const Route kRoutes[] = {
     {"replaced through a temporary", [] {}, false, false},
-    {"rewritten in place beside a second hard link", [] { link("quendar.cfg", "other.cfg"); }, true, false},
-    {"rewritten in place in a write-protected folder", [] { chmod(".", 0555); }, true, false},
+    {"rewritten in place beside a second hard link", [] { ASSERT_EQ(link("quendar.cfg", "other.cfg"), 0); }, true,
+     false},
+    {"rewritten in place in a write-protected folder", [] { ASSERT_EQ(chmod(".", 0555), 0); }, true, false},
     {"updated through r+", [] {}, false, true},
 };
 

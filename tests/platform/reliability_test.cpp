@@ -257,7 +257,7 @@ TEST(Reliability, EverySaveWithoutFaultsWritesItsFile) {
         SCOPED_TRACE(t.what);
         Outcome o = Session(t, nullptr);
         EXPECT_EQ(o.ran.how, headless::Ended::kExited);
-        EXPECT_EQ(o.ran.status, 1);
+        EXPECT_EQ(o.ran.status, 0);
         EXPECT_EQ(o.after, t.saved);
         if (!t.in_place) {
             EXPECT_EQ(static_cast<long>(t.saved.size()), t.written);
@@ -276,7 +276,7 @@ TEST(Reliability, AFailedSaveKeepsTheOldFileAndTheGameGoesOn) {
             SCOPED_TRACE(std::string(t.what) + ", " + f.what);
             Outcome o = Session(t, &f);
             EXPECT_EQ(o.ran.how, headless::Ended::kExited) << "the session did not reach the farewell";
-            EXPECT_EQ(o.ran.status, 1);
+            EXPECT_EQ(o.ran.status, 0);
             if (f.saves && f.saves(t)) {
                 EXPECT_EQ(o.after, InPlace(t));
                 std::set<std::string> want = o.expected_files;
@@ -320,7 +320,7 @@ TEST(Reliability, EverySaveKeepsTheFilesModeLinkAndOtherNames) {
          [](const Target& t) {
              mkdir("shared", 0755);
              if (t.old) rename(t.file, (std::string("shared/") + t.file).c_str());
-             symlink((std::string("shared/") + t.file).c_str(), t.file);
+             ASSERT_EQ(symlink((std::string("shared/") + t.file).c_str(), t.file), 0);
          },
          [](const Target& t) {
              struct stat info {};
@@ -331,7 +331,7 @@ TEST(Reliability, EverySaveKeepsTheFilesModeLinkAndOtherNames) {
         {"a second hard link", true, true, true,
          [](const Target& t) {
              mkdir("shared", 0755);
-             link(t.file, (std::string("shared/") + t.file).c_str());
+             ASSERT_EQ(link(t.file, (std::string("shared/") + t.file).c_str()), 0);
          },
          [](const Target& t) { EXPECT_EQ(read_file(std::string("shared/") + t.file), InPlace(t)); }},
     };
@@ -397,7 +397,7 @@ TEST(Reliability, APipeUnderAGameFileNameNeverHoldsTheGame) {
         headless::RunResult ran = dir.run([] { QuendarMain(); });
         alarm(0);
         EXPECT_EQ(ran.how, headless::Ended::kExited) << "the session did not reach the farewell";
-        EXPECT_EQ(ran.status, 1);
+        EXPECT_EQ(ran.status, 0);
         if (c.told != nullptr) {
             EXPECT_TRUE(w.saw(c.told)) << "the player was not told";
         }

@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/render.h"
 #include "platform/screen.h"
 #include "support/vt.h"
@@ -16,6 +18,7 @@
 namespace {
 
 using plat::Cell;
+using plat::Placement;
 using plat::Renderer;
 using plat::Screen;
 
@@ -304,6 +307,305 @@ TEST(Renderer, RandomFramesArriveWhole) {
         f.terminal.expect_shows(f.screen, "frame " + std::to_string(frame));
         if (HasFailure()) break;
     }
+}
+
+// ---- Windows of other sizes, and terminals of other kinds ----
+
+// A screen with text on every row but the blank ones given.
+Screen WithBlankRows(const std::vector<int>& blank) {
+    Screen screen;
+    screen.show_cursor(false);
+    for (int row = 1; row <= plat::kRows; ++row) {
+        if (std::find(blank.begin(), blank.end(), row) != blank.end()) continue;
+        screen.move_cursor(1, row);
+        screen.console_write("row " + std::to_string(row));
+    }
+    return screen;
+}
+
+std::vector<int> LeftOut(const Placement& p) {
+    std::vector<int> rows;
+    for (int row = 1; row <= plat::kRows; ++row)
+        if (!p.shown(row)) rows.push_back(row);
+    return rows;
+}
+
+TEST(Placement, LargerWindowsCentreTheScreenBothWays) {
+    struct Case {
+        int cols, rows, left, top;
+    };
+    for (const Case& c : {Case{80, 25, 0, 0}, Case{120, 40, 20, 7}, Case{81, 26, 0, 0}, Case{83, 28, 1, 1},
+                          Case{200, 25, 60, 0}, Case{80, 60, 0, 17}}) {
+        SCOPED_TRACE(std::to_string(c.cols) + " x " + std::to_string(c.rows));
+        std::optional<Placement> p = plat::place(WithBlankRows({}), c.cols, c.rows);
+        ASSERT_TRUE(p.has_value());
+        EXPECT_EQ(p->left, c.left);
+        EXPECT_EQ(p->top, c.top);
+        EXPECT_EQ(p->left_out, 0u);
+        // Both ways round: the screen's corners, and the window's cells beside it, which show nothing.
+        EXPECT_EQ(p->terminal_row(1), c.top + 1);
+        EXPECT_EQ(p->terminal_row(25), c.top + 25);
+        EXPECT_EQ(p->terminal_col(80), c.left + 80);
+        EXPECT_EQ(p->screen_row(c.top + 1), 1);
+        EXPECT_EQ(p->screen_row(c.top + 25), 25);
+        EXPECT_EQ(p->screen_row(c.top), 0);
+        EXPECT_EQ(p->screen_row(c.top + 26), 0);
+        EXPECT_EQ(p->screen_col(c.left + 1), 1);
+        EXPECT_EQ(p->screen_col(c.left), 0);
+        EXPECT_EQ(p->screen_col(c.left + 81), 0);
+    }
+    EXPECT_FALSE(plat::place(WithBlankRows({}), 79, 40).has_value()) << "narrower than the screen";
+}
+
+TEST(Placement, ShortWindowsLeaveOutBlankRowsInTheFixedOrder) {
+    const std::vector<int> board = {21, 23, 24};     // the board screen of a normal game
+    std::vector<int> menu = {2, 3, 21, 22, 23, 25};  // the main menu: its prompt on row 24
+    for (int row = 5; row <= 19; row += 2) menu.push_back(row);
+    struct Case {
+        std::vector<int> blank;
+        int rows;
+        std::vector<int> left_out;  // empty: does not fit
+    };
+    const Case cases[] = {
+        {board, 24, {21}},    {board, 23, {21, 24}},          {board, 22, {21, 23, 24}}, {board, 21, {}},
+        {menu, 23, {21, 23}}, {menu, 20, {2, 3, 21, 23, 25}}, {{5, 6}, 23, {5, 6}},      {{}, 24, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("window of " + std::to_string(c.rows) + " rows, first blank row " +
+                     (c.blank.empty() ? std::string("none") : std::to_string(c.blank.front())));
+        std::optional<Placement> p = plat::place(WithBlankRows(c.blank), 80, c.rows);
+        if (c.left_out.empty()) {
+            EXPECT_FALSE(p.has_value());
+            continue;
+        }
+        ASSERT_TRUE(p.has_value());
+        EXPECT_EQ(LeftOut(*p), c.left_out);
+        EXPECT_EQ(p->top, 0);
+        // The rows shown follow one another from the window's first row, and map back.
+        int t = 0;
+        for (int row = 1; row <= plat::kRows; ++row) {
+            if (!p->shown(row)) {
+                EXPECT_EQ(p->terminal_row(row), 0);
+                continue;
+            }
+            EXPECT_EQ(p->terminal_row(row), ++t);
+            EXPECT_EQ(p->screen_row(t), row);
+        }
+        EXPECT_EQ(t, c.rows);
+        EXPECT_EQ(p->screen_row(c.rows + 1), 0);
+    }
+    // A visible cursor on a blank row holds it: the player types there.
+    Screen screen = WithBlankRows(board);
+    screen.move_cursor(7, 21);
+    screen.show_cursor(true);
+    std::optional<Placement> p = plat::place(screen, 80, 24);
+    ASSERT_TRUE(p.has_value());
+    EXPECT_EQ(LeftOut(*p), std::vector<int>{24});
+    // Wider and shorter: left-out rows and centred across.
+    p = plat::place(WithBlankRows(board), 100, 23);
+    ASSERT_TRUE(p.has_value());
+    EXPECT_EQ(p->left, 10);
+    EXPECT_EQ(LeftOut(*p), (std::vector<int>{21, 24}));
+}
+
+TEST(Placement, TheChoiceStaysUntilALeftOutRowGetsText) {
+    Screen screen = WithBlankRows({2, 21, 23, 24});
+    std::optional<Placement> p = plat::place(screen, 80, 23);
+    ASSERT_TRUE(p.has_value());
+    EXPECT_EQ(LeftOut(*p), (std::vector<int>{21, 24}));
+    screen.move_cursor(1, 23);
+    screen.console_write("a row kept gets text");
+    p = plat::place(screen, 80, 23, p);
+    EXPECT_EQ(LeftOut(*p), (std::vector<int>{21, 24}));
+    screen.move_cursor(1, 21);
+    screen.console_write("a row left out gets text");
+    p = plat::place(screen, 80, 23, p);
+    ASSERT_TRUE(p.has_value());
+    EXPECT_EQ(LeftOut(*p), (std::vector<int>{2, 24}));
+    screen.move_cursor(1, 21);
+    screen.console_write(std::string(30, ' '));  // blank again: the new choice stays
+    p = plat::place(screen, 80, 23, p);
+    EXPECT_EQ(LeftOut(*p), (std::vector<int>{2, 24}));
+    p = plat::place(screen, 80, 24, p);  // another window: chosen afresh
+    EXPECT_EQ(LeftOut(*p), std::vector<int>{21});
+}
+
+bool VtBlank(char32_t ch) { return ch == U' ' || ch == 0 || ch == 0xA0; }
+
+// The window shows the screen where the placement puts it, glyphs (and colours, when sent) as the
+// model holds them, every other cell blank; with black_everywhere, every cell of the window black.
+// A terminal without UTF-8 shows ASCII as it is and a stand-in for the rest.
+void ExpectPlaced(const support::Vt& vt, const Screen& screen, const Placement& p, bool colour, bool black_everywhere,
+                  bool utf8, const std::string& when) {
+    int faults = 0;
+    for (int t = 1; t <= p.window_rows && faults < 3; ++t) {
+        for (int x = 1; x <= p.window_cols && faults < 3; ++x) {
+            const auto& have = vt.at(x, t);
+            int row = p.screen_row(t), col = p.screen_col(x);
+            bool ok = true;
+            if (row == 0 || col == 0) {
+                ok = VtBlank(have.ch);
+            } else {
+                const Cell& want = screen.at(col, row);
+                char32_t glyph = plat::cp437::to_unicode(want.ch);
+                bool same_glyph = utf8 || (want.ch > 32 && want.ch < 127) ? have.ch == glyph : !VtBlank(have.ch);
+                if (VtBlank(glyph))
+                    ok = VtBlank(have.ch);
+                else
+                    ok = same_glyph && have.blink == ((want.attr & 128) != 0) &&
+                         (!colour || have.fg == (want.attr & 15));
+            }
+            if (black_everywhere && have.bg != 0) ok = false;
+            if (!ok) {
+                ++faults;
+                ADD_FAILURE() << when << ": window cell (" << x << ", " << t << ") shows U+" << std::hex
+                              << static_cast<unsigned>(have.ch) << std::dec << " colour " << have.fg << " on "
+                              << have.bg;
+            }
+        }
+    }
+    if (screen.cursor_visible()) {
+        EXPECT_EQ(vt.cursor_col(), p.terminal_col(screen.cursor_col())) << when;
+        EXPECT_EQ(vt.cursor_row(), p.terminal_row(screen.cursor_row())) << when;
+    }
+    EXPECT_EQ(vt.wraps(), 0) << when;
+    EXPECT_EQ(vt.scrolls(), 0) << when;
+    EXPECT_EQ(vt.unknown_sequences(), 0) << when;
+}
+
+// Random changes to a screen, on the rows given only.
+void RandomChanges(Screen& screen, std::mt19937& rng, const std::vector<int>& rows) {
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    int changes = pick(8) == 0 ? 400 : pick(30);
+    for (int i = 0; i < changes; ++i) {
+        int col = pick(80) + 1, row = rows[static_cast<std::size_t>(pick(static_cast<int>(rows.size())))];
+        screen.move_cursor(col, row);
+        screen.set_colour(pick(16) + (pick(8) == 0 ? 128 : 0));
+        int len = pick(12) + 1;
+        for (int k = 0; k < len && col + k < 80; ++k) {  // short of the last column: no wrap, no scroll
+            int roll = pick(10);
+            int ch = roll < 3 ? ' ' : roll == 3 ? pick(256) : 'A' + pick(26);
+            if (ch == '\b' || ch == '\n' || ch == '\r') ch = '#';
+            screen.console_put(static_cast<std::uint8_t>(ch));
+        }
+    }
+    const int cursor_row = rows[static_cast<std::size_t>(pick(static_cast<int>(rows.size())))];
+    screen.move_cursor(pick(80) + 1, cursor_row);
+    screen.show_cursor(pick(2) == 0);
+}
+
+// Random frames in windows larger and shorter than the screen, on terminals of every kind: each one
+// arrives where the placement puts it. Where erasing cannot be relied on, nothing is erased and the
+// whole window is black; without colour no colour is sent; without UTF-8 every byte is ASCII.
+TEST(Renderer, RandomFramesArriveWhereThePlacementPutsThem) {
+    unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    struct Window {
+        int cols, rows;
+    };
+    std::vector<int> rows;
+    for (int row = 1; row <= plat::kRows; ++row)
+        if (row != 21 && row != 24) rows.push_back(row);  // those two stay blank, as on the board screen
+    for (Window w : {Window{80, 25}, Window{120, 40}, Window{80, 23}, Window{97, 24}}) {
+        for (int kind = 0; kind < 8; ++kind) {
+            plat::Style style;
+            style.erase_fills = (kind & 1) == 0;
+            style.colour = (kind & 2) == 0;
+            style.utf8 = (kind & 4) == 0;
+            std::string what = std::to_string(w.cols) + " x " + std::to_string(w.rows) +
+                               (style.erase_fills ? "" : ", no bce") + (style.colour ? "" : ", no colour") +
+                               (style.utf8 ? "" : ", not UTF-8");
+            SCOPED_TRACE(what);
+            std::mt19937 rng(seed + static_cast<unsigned>(kind));
+            Screen screen;
+            Recorder sink;
+            Renderer renderer(sink, style);
+            support::Vt vt(w.cols, w.rows, style.erase_fills);
+            std::optional<Placement> p;
+            for (int frame = 0; frame < 60 && !HasFailure(); ++frame) {
+                RandomChanges(screen, rng, rows);
+                p = plat::place(screen, w.cols, w.rows, p);
+                ASSERT_TRUE(p.has_value());
+                sink.sends.clear();
+                renderer.flush(screen, *p);
+                std::string out = sink.last();
+                vt.feed(out);
+                ExpectPlaced(vt, screen, *p, style.colour, style.colour, style.utf8, "frame " + std::to_string(frame));
+                if (!style.erase_fills && style.colour) {
+                    EXPECT_EQ(out.find("\x1b[K"), std::string::npos);
+                    EXPECT_EQ(out.find("\x1b[2J"), std::string::npos);
+                }
+                for (std::size_t i = 0; i < out.size(); ++i) {
+                    unsigned char b = static_cast<unsigned char>(out[i]);
+                    if (!style.utf8) {
+                        EXPECT_LT(b, 128) << "a byte outside ASCII, frame " << frame;
+                    }
+                    if (!style.colour && b == 'm') {
+                        std::size_t start = out.rfind("\x1b[", i);
+                        std::string params = out.substr(start + 2, i - start - 2);
+                        if (params.find_first_not_of("0123456789;") == std::string::npos) {
+                            EXPECT_TRUE(params == "0" || params == "5" || params == "25" || params == "0;5")
+                                << "SGR " << params;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+// A move on the board sends no more in a window of fewer rows than in the 80 x 25 one.
+TEST(Renderer, LeftOutRowsCostNothingMore) {
+    unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    std::vector<int> rows;
+    for (int row = 1; row <= plat::kRows; ++row)
+        if (row != 21 && row != 24) rows.push_back(row);
+    Screen screen;
+    Recorder whole_sink, short_sink;
+    Renderer whole(whole_sink), shorter(short_sink);
+    std::optional<Placement> p;
+    for (int frame = 0; frame < 300; ++frame) {
+        RandomChanges(screen, rng, rows);
+        p = plat::place(screen, 80, 23, p);
+        ASSERT_TRUE(p.has_value());
+        whole_sink.sends.clear();
+        short_sink.sends.clear();
+        whole.flush(screen);
+        shorter.flush(screen, *p);
+        EXPECT_LE(short_sink.last().size(), whole_sink.last().size()) << "frame " << frame;
+    }
+}
+
+// Without UTF-8: one byte a cell, the frame in DEC line drawing, the light patterns told apart.
+TEST(Renderer, NarrowCharacterSetKeepsEveryFieldInItsColumn) {
+    Screen screen;
+    screen.show_cursor(false);
+    screen.move_cursor(23, 5);
+    screen.set_colour(4);
+    screen.console_write("\xda\xc4\xc4\xbf");
+    screen.move_cursor(25, 7);
+    screen.set_colour(8);
+    screen.console_write(
+        "\xdb"
+        "A\xdb \xb0"
+        "B\xb0 \xdc"
+        "C\xdc \xdf"
+        "D\xdf \x82t\x82");
+    Recorder sink;
+    Renderer renderer(sink, plat::Style{true, true, false});
+    renderer.flush(screen);
+    for (char b : sink.last()) EXPECT_LT(static_cast<unsigned char>(b), 128);
+    support::Vt vt;
+    vt.feed(sink.last());
+    EXPECT_EQ(vt.at(23, 5).ch, U'\u250C');
+    EXPECT_EQ(vt.at(24, 5).ch, U'\u2500');
+    EXPECT_EQ(vt.at(26, 5).ch, U'\u2510');
+    EXPECT_EQ(vt.row_text(7).substr(24), "#A# .B. _C_ ^D^ ete" + std::string(37, ' '));
+    EXPECT_EQ(vt.at(25, 7).fg, 8);
+    vt.feed("\x1b[Hq");  // the ASCII set is back after the flush
+    EXPECT_EQ(vt.at(1, 1).ch, U'q');
 }
 
 }  // namespace

@@ -146,12 +146,12 @@ TEST(Farewell, ChoiceZeroPlaysCueTwoShowsTheFarewellAndWaits) {
     EXPECT_EQ(mode, 0);
 }
 
-TEST(Farewell, EnterEndsTheProcessWithStatusOneOnAClearedScreen) {
+TEST(Farewell, EnterEndsTheProcessWithStatusZeroOnAClearedScreen) {
     Harness h;
     h.keys("\r0x\r");
     auto r = h.run([] { QuendarMain(); });
     EXPECT_EQ(r.how, Ended::kExited);
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, 0);
     EXPECT_EQ(h.keys_left(), 0u);
     EXPECT_EQ(Played(h), Join({kCue1, kCue2, kCue1}));
     EXPECT_EQ(h.tone_log().back().hz, 0);

@@ -44,7 +44,8 @@ bool SgrColour(const std::vector<int>& ps, std::size_t& i, int base, int& colour
 }  // namespace
 
 void Vt::reset() {
-    for (auto& row : cells_) row.fill(Cell{});
+    cells_.assign(static_cast<std::size_t>(rows_), std::vector<Cell>(static_cast<std::size_t>(cols_)));
+    lines_ = false;
     col_ = row_ = 1;
     pending_wrap_ = false;
     cursor_visible_ = true;
@@ -52,7 +53,7 @@ void Vt::reset() {
     blink_ = false;
     bg_ = -1;
     top_ = 1;
-    bottom_ = plat::kRows;
+    bottom_ = rows_;
     state_ = State::kGround;
     params_.clear();
     utf8_left_ = 0;
@@ -80,21 +81,21 @@ int Vt::param(std::size_t i, int fallback) const {
 }
 
 void Vt::erase(int row, int from, int to) {
-    for (int c = std::max(from, 1); c <= std::min(to, plat::kColumns); ++c)
-        cells_[row - 1][c - 1] = Cell{U' ', -1, false, bg_};
+    for (int c = std::max(from, 1); c <= std::min(to, cols_); ++c)
+        cells_[row - 1][c - 1] = Cell{U' ', -1, false, erase_fills_ ? bg_ : -1};
 }
 
 void Vt::scroll_up(int top, int bottom, int n) {
     for (int k = 0; k < n; ++k) {
         for (int r = top; r < bottom; ++r) cells_[r - 1] = cells_[r];
-        cells_[bottom - 1].fill(Cell{});
+        std::fill(cells_[bottom - 1].begin(), cells_[bottom - 1].end(), Cell{});
     }
 }
 
 void Vt::scroll_down(int top, int bottom, int n) {
     for (int k = 0; k < n; ++k) {
         for (int r = bottom; r > top; --r) cells_[r - 1] = cells_[r - 2];
-        cells_[top - 1].fill(Cell{});
+        std::fill(cells_[top - 1].begin(), cells_[top - 1].end(), Cell{});
     }
 }
 
@@ -102,7 +103,7 @@ void Vt::line_feed() {
     if (row_ == bottom_) {
         scroll_up(top_, bottom_, 1);
         ++scrolls_;
-    } else if (row_ < plat::kRows)
+    } else if (row_ < rows_)
         ++row_;
 }
 
@@ -113,9 +114,17 @@ void Vt::put(char32_t ch) {
         line_feed();
         pending_wrap_ = false;
     }
+    if (lines_) {
+        // The DEC line-drawing set: the frame's pieces and the checkerboard.
+        static const std::string kFrom = "jklmnqtuvwxa";
+        static const char32_t kTo[] = {0x2518, 0x2510, 0x250C, 0x2514, 0x253C, 0x2500,
+                                       0x251C, 0x2524, 0x2534, 0x252C, 0x2502, 0x2592};
+        std::size_t at = ch < 128 ? kFrom.find(static_cast<char>(ch)) : std::string::npos;
+        if (at != std::string::npos) ch = kTo[at];
+    }
     cells_[row_ - 1][col_ - 1] = Cell{ch, fg_, blink_, bg_};
     last_ = ch;
-    if (col_ == plat::kColumns)
+    if (col_ == cols_)
         pending_wrap_ = true;
     else
         ++col_;
@@ -162,7 +171,7 @@ void Vt::csi(char final) {
                 cursor_visible_ = final == 'h';
             else if (mode == 1049 || mode == 47 || mode == 1047) {
                 if (final == 'h') {
-                    for (auto& row : cells_) row.fill(Cell{});
+                    for (auto& row : cells_) std::fill(row.begin(), row.end(), Cell{});
                 }
             }
             // other private modes (keypad, blinking cursor, ...) change nothing on the grid
@@ -174,7 +183,7 @@ void Vt::csi(char final) {
     if (other) {
         if (final == 'p') {  // soft reset
             top_ = 1;
-            bottom_ = plat::kRows;
+            bottom_ = rows_;
             fg_ = -1;
             blink_ = false;
             bg_ = -1;
@@ -187,15 +196,15 @@ void Vt::csi(char final) {
     switch (final) {
     case 'H':
     case 'f':
-        row_ = std::clamp(param(0, 1), 1, plat::kRows);
-        col_ = std::clamp(param(1, 1), 1, plat::kColumns);
+        row_ = std::clamp(param(0, 1), 1, rows_);
+        col_ = std::clamp(param(1, 1), 1, cols_);
         break;
     case 'A': row_ = std::max(row_ - n, row_ >= top_ ? top_ : 1); break;
-    case 'B': row_ = std::min(row_ + n, row_ <= bottom_ ? bottom_ : plat::kRows); break;
-    case 'C': col_ = std::min(col_ + n, plat::kColumns); break;
+    case 'B': row_ = std::min(row_ + n, row_ <= bottom_ ? bottom_ : rows_); break;
+    case 'C': col_ = std::min(col_ + n, cols_); break;
     case 'D': col_ = std::max(col_ - n, 1); break;
     case 'E':
-        row_ = std::min(row_ + n, plat::kRows);
+        row_ = std::min(row_ + n, rows_);
         col_ = 1;
         break;
     case 'F':
@@ -203,40 +212,40 @@ void Vt::csi(char final) {
         col_ = 1;
         break;
     case 'G':
-    case '`': col_ = std::clamp(param(0, 1), 1, plat::kColumns); break;
-    case 'd': row_ = std::clamp(param(0, 1), 1, plat::kRows); break;
+    case '`': col_ = std::clamp(param(0, 1), 1, cols_); break;
+    case 'd': row_ = std::clamp(param(0, 1), 1, rows_); break;
     case 'J': {
         int what = param(0, 0);
         if (what == 0) {
-            erase(row_, col_, plat::kColumns);
-            for (int r = row_ + 1; r <= plat::kRows; ++r) erase(r, 1, plat::kColumns);
+            erase(row_, col_, cols_);
+            for (int r = row_ + 1; r <= rows_; ++r) erase(r, 1, cols_);
         } else if (what == 1) {
-            for (int r = 1; r < row_; ++r) erase(r, 1, plat::kColumns);
+            for (int r = 1; r < row_; ++r) erase(r, 1, cols_);
             erase(row_, 1, col_);
         } else {
-            for (int r = 1; r <= plat::kRows; ++r) erase(r, 1, plat::kColumns);
+            for (int r = 1; r <= rows_; ++r) erase(r, 1, cols_);
         }
         break;
     }
     case 'K': {
         int what = param(0, 0);
         if (what == 0)
-            erase(row_, col_, plat::kColumns);
+            erase(row_, col_, cols_);
         else if (what == 1)
             erase(row_, 1, col_);
         else
-            erase(row_, 1, plat::kColumns);
+            erase(row_, 1, cols_);
         break;
     }
     case 'X': erase(row_, col_, col_ + n - 1); break;
     case '@': {
         auto& row = cells_[row_ - 1];
-        for (int c = plat::kColumns; c >= col_; --c) row[c - 1] = c - n >= col_ ? row[c - n - 1] : Cell{};
+        for (int c = cols_; c >= col_; --c) row[c - 1] = c - n >= col_ ? row[c - n - 1] : Cell{};
         break;
     }
     case 'P': {
         auto& row = cells_[row_ - 1];
-        for (int c = col_; c <= plat::kColumns; ++c) row[c - 1] = c + n <= plat::kColumns ? row[c + n - 1] : Cell{};
+        for (int c = col_; c <= cols_; ++c) row[c - 1] = c + n <= cols_ ? row[c + n - 1] : Cell{};
         break;
     }
     case 'L':
@@ -250,11 +259,11 @@ void Vt::csi(char final) {
     case 'S': scroll_up(top_, bottom_, n); break;
     case 'T': scroll_down(top_, bottom_, n); break;
     case 'r':
-        top_ = std::clamp(param(0, 1), 1, plat::kRows);
-        bottom_ = std::clamp(param(1, plat::kRows), 1, plat::kRows);
+        top_ = std::clamp(param(0, 1), 1, rows_);
+        bottom_ = std::clamp(param(1, rows_), 1, rows_);
         if (top_ >= bottom_) {
             top_ = 1;
-            bottom_ = plat::kRows;
+            bottom_ = rows_;
         }
         row_ = col_ = 1;
         break;
@@ -306,7 +315,7 @@ void Vt::feed(std::string_view bytes) {
                 if (col_ > 1) --col_;
                 pending_wrap_ = false;
             } else if (b == '\t') {
-                col_ = std::min((col_ - 1) / 8 * 8 + 9, plat::kColumns);
+                col_ = std::min((col_ - 1) / 8 * 8 + 9, cols_);
             } else if (b == 0x07 || b == 0x0E || b == 0x0F || b == 0) {
             } else if (b < 0x20 || b == 0x7F) {
                 ++unknown_;
@@ -333,6 +342,7 @@ void Vt::feed(std::string_view bytes) {
             } else if (b == ']') {
                 state_ = State::kOsc;
             } else if (b == '(' || b == ')' || b == '*' || b == '+' || b == '#' || b == '%') {
+                designating_ = b == '(';
                 state_ = State::kEscapeSkip;
             } else if (b == '7') {
                 saved_col_ = col_;
@@ -357,7 +367,11 @@ void Vt::feed(std::string_view bytes) {
                 ++unknown_;
             }
             break;
-        case State::kEscapeSkip: state_ = State::kGround; break;
+        case State::kEscapeSkip:
+            if (designating_) lines_ = b == '0';
+            designating_ = false;
+            state_ = State::kGround;
+            break;
         case State::kCsi:
             if (b >= 0x40 && b <= 0x7E) {
                 csi(static_cast<char>(b));

@@ -460,7 +460,7 @@ test("end_of_game", (url) => inFreshBrowser(async (browser) => {
   assert.equal(await page.evaluate(() => window.quendar.exited()), null);
   await page.keyboard.press("Enter");
   await page.waitForFunction(() => window.quendar.exited() !== null, { timeout: STEP_MS });
-  assert.equal(await page.evaluate(() => window.quendar.exited()), 1);
+  assert.equal(await page.evaluate(() => window.quendar.exited()), 0);
   await waitFor(page, "has ended");
   await shot(page, "13-ended");
   // Starting again.

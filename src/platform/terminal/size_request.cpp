@@ -46,8 +46,8 @@ std::vector<std::string> size_request(WindowSize window) {
     return cut;
 }
 
-std::string size_request_bytes(WindowSize window) {
-    std::string out = "\x1b[?25l\x1b[0;40;37m\x1b[H\x1b[2J";
+std::string size_request_bytes(WindowSize window, bool colour) {
+    std::string out = colour ? "\x1b[?25l\x1b[0;40;37m\x1b[H\x1b[2J" : "\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
     std::vector<std::string> lines = size_request(window);
     for (std::size_t i = 0; i < lines.size(); ++i) out += "\x1b[" + std::to_string(i + 1) + "H" + lines[i];
     return out;

@@ -8,12 +8,16 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <langinfo.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <string>
 
 #include "platform/backend.h"
@@ -36,6 +40,24 @@ class TerminalBackend;
 bool failed(std::string& why, const char* what, int error) {
     why = std::string("the terminal cannot be set up: ") + what + ": " + std::strerror(error);
     return false;
+}
+
+// How to draw on the terminal the game runs in: without colour when NO_COLOR asks; blanks written
+// where GNU screen (TERM=screen...), which does not fill erased areas with the background, would
+// show its own; one byte a cell when the locale's character set is not UTF-8.
+Style terminal_style() {
+    Style style;
+    style.colour = !no_colour();
+    const char* term = std::getenv("TERM");
+    style.erase_fills = term == nullptr || std::strncmp(term, "screen", 6) != 0;
+    std::string before = std::setlocale(LC_CTYPE, nullptr);
+    if (std::setlocale(LC_CTYPE, "") != nullptr) {
+        std::string set = nl_langinfo(CODESET);
+        for (char& ch : set) ch = static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch);
+        style.utf8 = set == "UTF-8" || set == "UTF8";
+    }
+    std::setlocale(LC_CTYPE, before.c_str());  // the game itself runs in the locale it started with
+    return style;
 }
 
 // The renderer's bytes to the terminal, written whole; a terminal that takes no more ends the game.
@@ -71,6 +93,9 @@ public:
     // The start-up steps after the settings are saved and the signal pipe is open; when one fails,
     // those before it are undone and the cause is told.
     bool set_up(std::string& why) {
+        // A terminal that keeps no separate screen for the game (GNU screen without altscreen) is
+        // cleared on the way out, so that the board does not stay on the shell's screen.
+        restore_also(!style_.erase_fills, !style_.utf8);
         if (!silent()) speaker_.open();  // before the screen is taken
         route_signals();
         if (!enter_game_modes()) {
@@ -92,7 +117,7 @@ public:
     int read_key() override {
         for (;;) {
             show();
-            if (window_.large_enough() && input_.has_key()) return input_.take_key();
+            if (placement_ && input_.has_key()) return input_.take_key();
             pump(-1);
         }
     }
@@ -151,12 +176,15 @@ private:
         wait_to_grow(window_, Clock::now, [this](long ms) { pump(ms); });
     }
 
-    // Brings the terminal up to date: the game's screen, or the request for a larger window.
+    // Brings the terminal up to date: the game's screen where it fits the window (rows that are
+    // blank left out of a short one), or else the request for a larger window.
     void show() {
-        if (window_.large_enough()) {
-            renderer_.flush(screen());
+        placement_ = place(screen(), window_.cols, window_.rows, placement_);
+        if (placement_) {
+            renderer_.flush(screen(), *placement_);
+            request_shown_ = false;
         } else if (!request_shown_) {
-            sink_.send(size_request_bytes(window_));
+            sink_.send(size_request_bytes(window_, style_.colour));
             renderer_.forget();
             request_shown_ = true;
         }
@@ -192,6 +220,7 @@ private:
         if (got.stop || got.redraw || got.resumed) {
             window_ = measure();
             renderer_.forget();
+            placement_.reset();
             request_shown_ = false;
         }
     }
@@ -205,12 +234,19 @@ private:
     }
 
     TerminalSink sink_;
-    Renderer renderer_{sink_};
-    // A click means what the screen shows under it, and nothing while the size request stands in its place.
+    Style style_ = terminal_style();
+    Renderer renderer_{sink_, style_};
+    // A click means what the screen shows under it: the window's cell taken back to the screen's
+    // through the placement; nothing beside the screen, nor while the size request stands in its place.
     InputPump input_{[this](int col, int row) {
-        return window_.large_enough() ? pointer::keys_at(screen(), col, row) : std::vector<int>{};
+        if (!placement_) return std::vector<int>{};
+        int screen_col = placement_->screen_col(col);
+        int screen_row = placement_->screen_row(row);
+        if (screen_col == 0 || screen_row == 0) return std::vector<int>{};
+        return pointer::keys_at(screen(), screen_col, screen_row);
     }};
     WindowSize window_{kColumns, kRows};
+    std::optional<Placement> placement_;  // where the screen stands in the window; none: it does not fit
     bool request_shown_ = false;
     Speaker speaker_;
     int tone_ = 0;  // the tone sounding now, 0 for none
@@ -225,11 +261,25 @@ void finish(TerminalBackend& self, int status) {
 
 bool usable() { return isatty(kInput) == 1 && isatty(kOutput) == 1; }
 
+bool no_colour() {
+    const char* value = std::getenv("NO_COLOR");
+    return value != nullptr && *value != '\0';
+}
+
+bool cursor_control() {
+    const char* term = std::getenv("TERM");
+    return term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
+}
+
 bool start(std::string* why) {
     std::string cause;
     if (why == nullptr) why = &cause;
     if (!usable()) {
         *why = kNeedsTerminal;
+        return false;
+    }
+    if (!cursor_control()) {
+        *why = kNeedsCursorControl;
         return false;
     }
     static TerminalBackend* backend = nullptr;

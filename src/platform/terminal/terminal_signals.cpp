@@ -33,6 +33,9 @@ namespace {
 // restore switches them off in the other order before it leaves the alternate screen.
 constexpr char kEnterBytes[] = "\x1b[?1049h\x1b[?1000h\x1b[?1006h";
 constexpr char kRestoreBytes[] = "\x1b[?1006l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?1049l";
+// With restore_also: the ASCII set first, the screen cleared before the main screen comes back.
+constexpr char kAsciiSet[] = "\x1b(B";
+constexpr char kClearBytes[] = "\x1b[H\x1b[2J";
 
 // How long the restore goes on offering its bytes to a terminal that takes none.
 constexpr long kRestoreWaitMs = 500;
@@ -42,9 +45,11 @@ constexpr long kActWithinMs = 500;
 // ---- State the signal handlers and the restore share (set before any handler is installed) ----
 int g_pipe[2] = {-1, -1};
 termios g_saved{};
-int g_output_flags = 0;                   // the output's file status flags as the game found them
-volatile sig_atomic_t g_raw = 0;          // the terminal is in the game's mode
-volatile sig_atomic_t g_kiocsound = 0;    // the console speaker is in use
+int g_output_flags = 0;                    // the output's file status flags as the game found them
+volatile sig_atomic_t g_raw = 0;           // the terminal is in the game's mode
+volatile sig_atomic_t g_kiocsound = 0;     // the console speaker is in use
+volatile sig_atomic_t g_clear_screen = 0;  // restore_also's choices
+volatile sig_atomic_t g_ascii_set = 0;
 volatile sig_atomic_t g_termination = 0;  // the first termination signal, not yet acted on; 0 for none
 volatile sig_atomic_t g_restoring = 0;    // a restore is under way, with this deadline:
 timespec g_restore_deadline{};
@@ -234,13 +239,28 @@ void restore() {
 #if defined(KIOCSOUND)
     if (g_kiocsound) ioctl(kOutput, KIOCSOUND, 0);
 #endif
-    offer(kOutput, g_output_flags, restore_bytes(), g_restore_deadline);
+    const std::string_view bytes = restore_bytes();
+    if (g_ascii_set) offer(kOutput, g_output_flags, {kAsciiSet, sizeof kAsciiSet - 1}, g_restore_deadline);
+    if (g_clear_screen) {
+        // Mouse reports off and colours reset, then the clear, then the cursor and the main screen.
+        constexpr std::size_t kBeforeClear = sizeof "\x1b[?1006l\x1b[?1000l\x1b[0m" - 1;
+        offer(kOutput, g_output_flags, bytes.substr(0, kBeforeClear), g_restore_deadline);
+        offer(kOutput, g_output_flags, {kClearBytes, sizeof kClearBytes - 1}, g_restore_deadline);
+        offer(kOutput, g_output_flags, bytes.substr(kBeforeClear), g_restore_deadline);
+    } else {
+        offer(kOutput, g_output_flags, bytes, g_restore_deadline);
+    }
     tcsetattr(kInput, TCSANOW, &g_saved);
     g_raw = 0;
     if (first) g_restoring = 0;
 }
 
 void uses_console_speaker() { g_kiocsound = 1; }
+
+void restore_also(bool clear_screen, bool ascii_set) {
+    g_clear_screen = clear_screen ? 1 : 0;
+    g_ascii_set = ascii_set ? 1 : 0;
+}
 
 int signal_fd() { return g_pipe[0]; }
 

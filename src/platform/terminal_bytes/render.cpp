@@ -2,7 +2,8 @@
 // so blanks compare equal whatever their colour and never force a colour change. A flush sends the
 // cell-by-cell difference, skipping unchanged rows at once; when nothing is known of the terminal, or
 // the difference is long enough that a clear screen followed by every non-blank cell could be
-// shorter, it builds that too and sends the shorter of the two.
+// shorter, it builds that too and sends the shorter of the two. Positions sent are the window's:
+// the placement turns the screen's rows and columns into them.
 #include "platform/render.h"
 
 #include <algorithm>
@@ -15,11 +16,72 @@ namespace {
 
 constexpr std::array<int, 16> kAnsi = {30, 34, 32, 36, 31, 35, 33, 37, 90, 94, 92, 96, 91, 95, 93, 97};
 
-int effective(const Cell& cell) { return cell.attr & 0x8F; }  // colour and blink; no background
 bool blank(const Cell& cell) { return cell.ch == ' ' || cell.ch == 0 || cell.ch == 255; }
-bool same(const Cell& a, const Cell& b) {
-    if (blank(a) || blank(b)) return blank(a) && blank(b);
-    return a.ch == b.ch && effective(a) == effective(b);
+
+// One byte for each CP437 code, for a terminal whose character set is not UTF-8: ASCII itself, a
+// look-alike for the rest (the frame's lines as '|', '-' and '+' where the DEC set is not used).
+// clang-format off
+constexpr char kLowNarrow[] = " oo****.#o#mfdd*><|!PS_|^v><L-^v";
+constexpr char kHighNarrow[] =
+    "CueaaaaceeeiiiAAEaAooouuyOUcLYPfaiounNao?--?\?!<>"
+    ".:%|++++++|+++++++++-++++++++-+++++++++++++#_[]^"
+    "aBGpSsutFOOd8fen=+><()/~o..vn2* ";
+// clang-format on
+static_assert(sizeof kLowNarrow == 33 && sizeof kHighNarrow == 129);
+
+char narrow(std::uint8_t code) {
+    if (code < 32) return kLowNarrow[code];
+    if (code == 127) return '^';
+    if (code < 128) return static_cast<char>(code);
+    return kHighNarrow[code - 128];
+}
+
+// The DEC line-drawing character of a CP437 frame piece (single and double lines alike), or 0.
+char dec_line(std::uint8_t code) {
+    switch (code) {
+    case 179:
+    case 186: return 'x';
+    case 196:
+    case 205: return 'q';
+    case 218:
+    case 201:
+    case 213:
+    case 214: return 'l';
+    case 191:
+    case 187:
+    case 183:
+    case 184: return 'k';
+    case 192:
+    case 200:
+    case 211:
+    case 212: return 'm';
+    case 217:
+    case 188:
+    case 189:
+    case 190: return 'j';
+    case 195:
+    case 204:
+    case 198:
+    case 199: return 't';
+    case 180:
+    case 185:
+    case 181:
+    case 182: return 'u';
+    case 194:
+    case 203:
+    case 209:
+    case 210: return 'w';
+    case 193:
+    case 202:
+    case 207:
+    case 208: return 'v';
+    case 197:
+    case 206:
+    case 215:
+    case 216: return 'n';
+    case 177: return 'a';  // the checkerboard
+    default: return 0;
+    }
 }
 
 std::string csi_n(int n, char final) {
@@ -50,16 +112,89 @@ std::string vertical(int from, int to) {
     return n <= 3 ? std::string(static_cast<std::size_t>(n), '\n') : csi_n(n, 'B');
 }
 
+}  // namespace
+
+const std::array<int, kRows> kLeaveOutOrder = {21, 24, 23, 2,  3,  25, 22, 1,  4,  5,  6,  7, 8,
+                                               9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+
+int Placement::terminal_row(int row) const {
+    if (row < 1 || row > kRows || !shown(row)) return 0;
+    int t = top;
+    for (int r = 1; r <= row; ++r) t += shown(r) ? 1 : 0;
+    return t;
+}
+
+int Placement::screen_row(int terminal_row) const {
+    int t = top;
+    for (int r = 1; r <= kRows; ++r)
+        if (shown(r) && ++t == terminal_row) return r;
+    return 0;
+}
+
+int Placement::screen_col(int terminal_col) const {
+    int col = terminal_col - left;
+    return col >= 1 && col <= kColumns ? col : 0;
+}
+
+std::optional<Placement> place(const Screen& screen, int cols, int rows, const std::optional<Placement>& before) {
+    if (cols < kColumns || rows < 1) return std::nullopt;
+    auto free = [&](int row) {
+        if (screen.cursor_visible() && screen.cursor_row() == row) return false;
+        for (int col = 1; col <= kColumns; ++col)
+            if (!blank(screen.at(col, row))) return false;
+        return true;
+    };
+    Placement p;
+    p.window_cols = cols;
+    p.window_rows = rows;
+    p.left = (cols - kColumns) / 2;
+    if (rows >= kRows) {
+        p.top = (rows - kRows) / 2;
+        return p;
+    }
+    if (before && before->window_cols == cols && before->window_rows == rows) {
+        bool still = true;
+        for (int row = 1; row <= kRows; ++row) still = still && (before->shown(row) || free(row));
+        if (still) return before;
+    }
+    int lacking = kRows - rows;
+    for (int row : kLeaveOutOrder) {
+        if (lacking == 0) break;
+        if (!free(row)) continue;
+        p.left_out |= 1u << (row - 1);
+        --lacking;
+    }
+    if (lacking > 0) return std::nullopt;
+    return p;
+}
+
+namespace {
+
 struct Painter {
     std::string& out;
-    int& row;
+    int& row;  // in the window
     int& col;
     int& attr;
+    bool& lines;
+    const Style& style;
+    const Placement& place;
+
+    // The attribute a cell asks for: colour and blink, or blink alone on a terminal without colour.
+    int effective(const Cell& cell) const { return cell.attr & (style.colour ? 0x8F : 0x80); }
+    bool same(const Cell& a, const Cell& b) const {
+        if (blank(a) || blank(b)) return blank(a) && blank(b);
+        return a.ch == b.ch && effective(a) == effective(b);
+    }
 
     void set_attr(int wanted) {
         if (attr == wanted) return;
-        int fg = kAnsi[wanted & 15];
         bool blink = (wanted & 128) != 0;
+        if (!style.colour) {
+            out += attr < 0 ? (blink ? "\x1b[0;5m" : "\x1b[0m") : (blink ? "\x1b[5m" : "\x1b[25m");
+            attr = wanted;
+            return;
+        }
+        int fg = kAnsi[wanted & 15];
         out += "\x1b[";
         if (attr < 0) {
             out += "0;40;";
@@ -85,6 +220,26 @@ struct Painter {
         if (attr < 0) set_attr(wanted);
     }
 
+    // A cell's glyph in the terminal's character set.
+    void glyph(std::uint8_t ch) {
+        if (style.utf8) {
+            out += cp437::utf8(ch);
+            return;
+        }
+        char line = dec_line(ch);
+        if ((line != 0) != lines) {
+            out += line != 0 ? "\x1b(0" : "\x1b(B";
+            lines = line != 0;
+        }
+        out += line != 0 ? line : narrow(ch);
+    }
+
+    // Back to the ASCII set, as the terminal is left between flushes.
+    void plain_set() {
+        if (lines) out += "\x1b(B";
+        lines = false;
+    }
+
     std::string move_bytes(int r, int c) const {
         std::string best = "\x1b[";
         if (r != 1 || c != 1) best += std::to_string(r);
@@ -97,8 +252,9 @@ struct Painter {
         return best;
     }
 
-    // Moves to (r, c); on the same row a short stretch of unchanged cells is written again instead,
-    // when that is shorter than the move and needs no colour change.
+    // Moves to (r, c) of the window; on the same row a short stretch of unchanged cells (row_cells,
+    // the screen row shown there) is written again instead, when that is shorter than the move and
+    // needs no colour change nor a change of character set.
     void move_to(int r, int c, const Cell* row_cells) {
         if (row == r && col == c) return;
         std::string move = move_bytes(r, c);
@@ -106,11 +262,17 @@ struct Painter {
             std::string again;
             bool possible = true;
             for (int x = col; x < c && possible; ++x) {
-                const Cell& cell = row_cells[x - 1];
+                int sc = place.screen_col(x);
+                const Cell blank_cell{' ', 7};
+                const Cell& cell = sc == 0 ? blank_cell : row_cells[sc - 1];
                 if (blank(cell))
                     again += ' ';
-                else if (effective(cell) == attr)
+                else if (effective(cell) != attr)
+                    possible = false;
+                else if (style.utf8)
                     again += cp437::utf8(cell.ch);
+                else if ((dec_line(cell.ch) != 0) == lines)
+                    again += lines ? dec_line(cell.ch) : narrow(cell.ch);
                 else
                     possible = false;
             }
@@ -121,15 +283,16 @@ struct Painter {
         col = c;
     }
 
+    // Writes the cell at column c of the window, where the cursor stands.
     void put(int c, const Cell& cell) {
         if (blank(cell)) {
             need_background(effective(cell));
             out += ' ';
         } else {
             set_attr(effective(cell));
-            out += cp437::utf8(cell.ch);
+            glyph(cell.ch);
         }
-        if (c == kColumns) {
+        if (c == place.window_cols) {
             row = col = 0;  // past the last column terminals disagree on where the cursor is
         } else {
             col = c + 1;
@@ -139,14 +302,18 @@ struct Painter {
 
 }  // namespace
 
-std::string Renderer::paint(const Frame& from, const Frame& to, State& st) {
+std::string Renderer::paint(const Frame& from, const Frame& to, State& st) const {
     std::string out;
-    Painter p{out, st.row, st.col, st.attr};
+    Painter p{out, st.row, st.col, st.attr, st.lines, style_, placement_};
+    const bool erase = style_.erase_fills || !style_.colour;  // an erase gives the black we want
+    const int left = placement_.left;
     for (int r = 1; r <= kRows; ++r) {
         const Cell* was = &from[static_cast<std::size_t>((r - 1) * kColumns)];
         const Cell* now = &to[static_cast<std::size_t>((r - 1) * kColumns)];
         if (std::equal(was, was + kColumns, now)) continue;  // an unchanged row, as most rows of most flushes
-        int last_visible = 0;                                // the last column that is not blank in the new frame
+        const int t = placement_.terminal_row(r);
+        if (t == 0) continue;  // left out: blank in both frames
+        int last_visible = 0;  // the last column that is not blank in the new frame
         for (int c = kColumns; c >= 1; --c)
             if (!blank(now[c - 1])) {
                 last_visible = c;
@@ -154,16 +321,16 @@ std::string Renderer::paint(const Frame& from, const Frame& to, State& st) {
             }
         int c = 1;
         while (c <= kColumns) {
-            if (same(was[c - 1], now[c - 1])) {
+            if (p.same(was[c - 1], now[c - 1])) {
                 ++c;
                 continue;
             }
-            if (c > last_visible) {  // all blank from here on: erase to the end of the line
+            if (erase && c > last_visible) {  // all blank from here on: erase to the end of the line
                 int changed = 0;
-                for (int x = c; x <= kColumns; ++x) changed += same(was[x - 1], now[x - 1]) ? 0 : 1;
+                for (int x = c; x <= kColumns; ++x) changed += p.same(was[x - 1], now[x - 1]) ? 0 : 1;
                 if (changed >= 2) {
-                    p.move_to(r, c, now);
-                    p.need_background(effective(now[c - 1]));
+                    p.move_to(t, c + left, now);
+                    p.need_background(p.effective(now[c - 1]));
                     out += "\x1b[K";
                     break;
                 }
@@ -171,21 +338,42 @@ std::string Renderer::paint(const Frame& from, const Frame& to, State& st) {
             int run = 0;  // blanks ahead in the new frame, and how many of them changed
             int changed = 0;
             while (c + run <= kColumns && blank(now[c + run - 1])) {
-                changed += same(was[c + run - 1], now[c + run - 1]) ? 0 : 1;
+                changed += p.same(was[c + run - 1], now[c + run - 1]) ? 0 : 1;
                 ++run;
             }
-            if (changed >= 10) {  // erase the stretch in place, the cursor staying put
-                p.move_to(r, c, now);
-                p.need_background(effective(now[c - 1]));
+            if (erase && changed >= 10) {  // erase the stretch in place, the cursor staying put
+                p.move_to(t, c + left, now);
+                p.need_background(p.effective(now[c - 1]));
                 out += csi_n(run, 'X');
                 c += run;
                 continue;
             }
-            p.move_to(r, c, now);
-            p.put(c, now[c - 1]);
+            p.move_to(t, c + left, now);
+            p.put(c + left, now[c - 1]);
             ++c;
         }
     }
+    p.plain_set();
+    return out;
+}
+
+std::string Renderer::fill(const Frame& to, State& st) const {
+    std::string out;
+    Painter p{out, st.row, st.col, st.attr, st.lines, style_, placement_};
+    p.need_background(7);
+    out += "\x1b[H";
+    const Cell blank_cell{' ', 7};
+    for (int t = 1; t <= placement_.window_rows; ++t) {
+        if (t > 1) out += "\r\n";
+        st.row = t;
+        st.col = 1;
+        int r = placement_.screen_row(t);
+        for (int x = 1; x <= placement_.window_cols; ++x) {
+            int c = placement_.screen_col(x);
+            p.put(x, r != 0 && c != 0 ? to[static_cast<std::size_t>((r - 1) * kColumns + c - 1)] : blank_cell);
+        }
+    }
+    p.plain_set();
     return out;
 }
 
@@ -195,7 +383,11 @@ void Renderer::forget() {
     cursor_shown_ = -1;
 }
 
-void Renderer::flush(const Screen& screen) {
+void Renderer::flush(const Screen& screen, const Placement& placement) {
+    if (!(placement == placement_)) {
+        placement_ = placement;
+        known_ = false;
+    }
     Frame to;
     for (int r = 1; r <= kRows; ++r)
         for (int c = 1; c <= kColumns; ++c) to[static_cast<std::size_t>((r - 1) * kColumns + c - 1)] = screen.at(c, r);
@@ -213,14 +405,20 @@ void Renderer::flush(const Screen& screen) {
     // A cleared screen then every visible cell: needed when nothing is known, and often shorter when
     // most of the screen changes.
     // The clearing candidate is the 7 bytes of the clear and at least one byte per visible cell: it
-    // is built only when it could be the shorter.
+    // is built only when it could be the shorter. Where an erase would not give black, nothing is
+    // cleared: the whole window is written when nothing is known, else the difference goes.
+    const bool erase = style_.erase_fills || !style_.colour;
     std::size_t visible = 0;
-    if (known_ && difference.size() > 16)
+    if (erase && known_ && difference.size() > 16)
         for (const Cell& cell : to) visible += blank(cell) ? 0 : 1;
-    if (!known_ || (difference.size() > 16 && difference.size() > visible + 7)) {
+    if (!erase && !known_) {
+        State by_filling = state_;
+        difference = fill(to, by_filling);
+        by_difference = by_filling;
+    } else if (!known_ || (erase && difference.size() > 16 && difference.size() > visible + 7)) {
         State by_clearing = state_;
         std::string clearing;
-        Painter p{clearing, by_clearing.row, by_clearing.col, by_clearing.attr};
+        Painter p{clearing, by_clearing.row, by_clearing.col, by_clearing.attr, by_clearing.lines, style_, placement_};
         p.need_background(7);
         clearing += "\x1b[H\x1b[2J";
         by_clearing.row = by_clearing.col = 1;
@@ -241,9 +439,11 @@ void Renderer::flush(const Screen& screen) {
     known_ = true;
 
     if (screen.cursor_visible()) {
-        Painter p{out, state_.row, state_.col, state_.attr};
+        Painter p{out, state_.row, state_.col, state_.attr, state_.lines, style_, placement_};
         const Cell* row_cells = &to[static_cast<std::size_t>((screen.cursor_row() - 1) * kColumns)];
-        p.move_to(screen.cursor_row(), screen.cursor_col(), row_cells);
+        int t = placement_.terminal_row(screen.cursor_row());
+        if (t == 0) t = 1;  // never so: a row left out holds no visible cursor
+        p.move_to(t, placement_.terminal_col(screen.cursor_col()), row_cells);
         if (cursor_shown_ != 1) {
             out += "\x1b[?25h";
             cursor_shown_ = 1;

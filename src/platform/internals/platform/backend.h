@@ -23,8 +23,9 @@ public:
     virtual void wait_ms(int ms) = 0;  // the screen is shown first
     virtual std::int64_t clock_seconds() = 0;
     [[noreturn]] virtual void end_process(int status) = 0;
-    // The installed copy of a shipped file: beside the program (../share/quendar, or Debian's
-    // ../share/games/quendar), then in the folder the build was configured to install to.
+    // The installed copy of a shipped file: for the program in the build tree, the source tree's
+    // copy; beside the program (../share/quendar, or Debian's ../share/games/quendar), then in the
+    // folder the build was configured to install to.
     virtual std::string installed_file(const char* name);
 
 private:

@@ -19,4 +19,4 @@ struct FirstBoard {
 [[noreturn]] void QuendarMain(const FirstBoard& first = {});
 int Menu();                      // draws the main menu and returns a choice from 0 to 8
 void DisplayIntro();             // the title screen
-[[noreturn]] void EndProgram();  // the farewell screen, ENTER, exit status 1
+[[noreturn]] void EndProgram();  // the farewell screen, ENTER, exit status 0

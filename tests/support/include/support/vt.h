@@ -1,12 +1,13 @@
 // A small terminal emulator for the render tests and the benchmark: applies the ECMA-48 / xterm output
-// of our renderer, of curses, and of the real game to an 80 x 25 grid of glyphs and colours, so that a
+// of our renderer, of curses, and of the real game to a grid of glyphs and colours (80 x 25 unless
+// told otherwise; with or without erases that fill with the background, bce), so that a
 // run can tell when a screen has arrived and a test can tell that a byte stream draws the screens it
 // should, without leaning on a wrap or a scroll of the terminal's own.
 #pragma once
 
-#include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/screen.h"
 
@@ -21,7 +22,8 @@ public:
         int bg = -1;  // PC colour 0-15; -1 the terminal's default, until something paints the cell
     };
 
-    Vt() { reset(); }
+    Vt() : Vt(plat::kColumns, plat::kRows) {}
+    Vt(int cols, int rows, bool erase_fills = true) : cols_(cols), rows_(rows), erase_fills_(erase_fills) { reset(); }
     void reset();
     void feed(std::string_view bytes);
 
@@ -52,7 +54,12 @@ private:
     void erase(int row, int from, int to);
     int param(std::size_t i, int fallback) const;
 
-    std::array<std::array<Cell, plat::kColumns>, plat::kRows> cells_{};
+    int cols_;
+    int rows_;
+    bool erase_fills_;          // an erase paints the background in force; else the terminal's default
+    bool lines_ = false;        // the DEC line-drawing set is in use
+    bool designating_ = false;  // ESC ( seen: the next byte names the set
+    std::vector<std::vector<Cell>> cells_;
     int col_ = 1;
     int row_ = 1;
     bool pending_wrap_ = false;

@@ -22,8 +22,9 @@ WindowSize measure();
 // The text asking for a larger window: the first variant that fits in the window.
 std::vector<std::string> size_request(WindowSize window);
 
-// The bytes that show the request on a window of that size, cursor hidden, in place of the screen.
-std::string size_request_bytes(WindowSize window);
+// The bytes that show the request on a window of that size, cursor hidden, in place of the screen;
+// without colour, in the terminal's own.
+std::string size_request_bytes(WindowSize window, bool colour = true);
 
 // xterm's window-size sequence asking for room for the screen, never shrinking either side.
 std::string grow_bytes(WindowSize window);

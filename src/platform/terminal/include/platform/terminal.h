@@ -11,6 +11,12 @@ namespace plat::terminal {
 // True when standard input and standard output are both terminals.
 bool usable();
 
+// True when the terminal's type (TERM) promises cursor control: set, not empty and not "dumb".
+bool cursor_control();
+
+// True when NO_COLOR is set and not empty: the game then sends no colour and draws the patterns.
+bool no_colour();
+
 // Sets the terminal up and installs the back end; false (nothing changed) when it cannot be set up,
 // with why, when given, set to the cause in a line for the player (kNeedsTerminal without one).
 // A run made silent first (plat::set_silent) opens no sound device: neither the PC speaker nor the
@@ -19,6 +25,8 @@ bool start(std::string* why = nullptr);
 
 inline constexpr const char* kNeedsTerminal =
     "this game needs a terminal: run it with its input and output on a terminal.";
+inline constexpr const char* kNeedsCursorControl =
+    "this game needs a terminal with cursor control (TERM unset or dumb).";
 
 // The exit statuses of the ways out that the game itself does not choose.
 inline constexpr int kStatusInterrupt = 130;     // Ctrl-C (SIGINT); other signals give 128 + their number

@@ -35,6 +35,10 @@ std::string_view restore_bytes();
 // deadline (CLOCK_MONOTONIC); what fd has not taken by then is given up. Leaves fd's file status flags
 // at flags. Returns how many bytes fd took. Async-signal-safe.
 std::size_t offer(int fd, int flags, std::string_view bytes, const timespec& deadline);
+// Set before the signals are routed: the restore also clears the screen before it leaves the
+// alternate screen (for a terminal that may have none), and selects the ASCII set (after the DEC
+// line-drawing set may have been in use).
+void restore_also(bool clear_screen, bool ascii_set);
 
 // ---- While the game runs ----
 int signal_fd();  // readable when a routed signal has come
