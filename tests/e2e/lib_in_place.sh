@@ -113,12 +113,15 @@ END
         game=$(pgrep -P "$(e2e_pid)")
         [ -n "$game" ] || e2e_fail "$kind: no game under strace"
         # Held up in the system call: the game is stopped for strace (it stops for nothing else).
-        for ((i = 0; i < 100; i++)); do
+        for ((i = 0; i < 500; i++)); do
             grep -q '^State:.*tracing stop' "/proc/$game/status" && break
-            sleep 0.05
+            sleep 0.01
         done
         grep -q '^State:.*tracing stop' "/proc/$game/status" || e2e_fail "$kind: the save was not held up"
         kill -9 "$game"
+        # The game, killed, runs no more of its own code; strace would hold its exit until the delay
+        # is over, so strace goes too.
+        kill -9 "$(e2e_pid)"
         e2e_wait_exit
         expect_one_of "${file[$kind]}" "${old[$kind]}" "${new[$kind]}"
         cmp -s "$E2E_WORK/${file[$kind]}" "$LINKS/${file[$kind]}" || e2e_fail "$kind: the two names differ"
