@@ -16,16 +16,39 @@ click() {
     e2e_tmux send-keys -t game -H $bytes
 }
 
-# "." in a normal game, and a name for the top ten when a solved board earned a place in it; then
-# "GAME OVER" and the ENTER prompt.
+# A press on a normal game's first board may solve it by chance, and the next board's deal drops the
+# keys typed meanwhile: true once that board is dealt and asks for a move, when a dropped key goes again.
+next_board_waits() { e2e_screen_has "Level: 2" && e2e_screen_has "MOVE?" && ! e2e_screen_has "Success!"; }
+
+# KEY typed on a normal game's board, then TEXT waited for (KEY again if the next board dropped it).
+type_on_board() {
+    local i again=
+    e2e_type "$1"
+    for ((i = 0; i < 300; i++)); do
+        e2e_screen_has "$2" && return 0
+        if [ -z "$again" ] && next_board_waits; then
+            e2e_type "$1"
+            again=1
+        fi
+        sleep 0.05
+    done
+    e2e_fail "timed out waiting for: $2"
+}
+
+# "." in a normal game (again if the next board dropped it), and a name for the top ten when a solved
+# board earned a place in it; then "GAME OVER" and the ENTER prompt.
 end_normal_game() {
-    local i
+    local i again=
     e2e_type .
-    for ((i = 0; i < 100; i++)); do
+    for ((i = 0; i < 300; i++)); do
         e2e_screen_has "GAME OVER" && break
         if e2e_screen_has "oh worthy one:"; then
             e2e_type Tess
             e2e_keys Enter
+        fi
+        if [ -z "$again" ] && next_board_waits; then
+            e2e_type .
+            again=1
         fi
         sleep 0.05
     done
@@ -68,8 +91,7 @@ case_rows24() {
     [[ $(row_of 24) == *"Lives: "* ]] || e2e_fail "the lives row is not on the last row: $(row_of 24)"
     click 26 7  # light A
     e2e_wait_for "LAST MOVE:  A"
-    e2e_type b
-    e2e_wait_for "LAST MOVE:  B"
+    type_on_board b "LAST MOVE:  B"
     end_normal_game
     e2e_expect_row 21 "                                    GAME OVER"
     [[ $(row_of 24) == *"Press ENTER to continue . . ."* ]] || e2e_fail "no ENTER prompt at game over: $(row_of 24)"
