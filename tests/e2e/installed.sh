@@ -2,7 +2,9 @@
 # program started from an empty folder shows the installed instructions (menu choice 6), keeping no
 # copy of them. Then as a desktop menu starts it (--user): its files go to the player's data folder,
 # made on the first start, and the folder it was started in stays empty.
+# Cases: empty_folder user
 source "$(dirname "$0")/lib.sh"
+SRC=$2
 
 build=$(cd "$(dirname "$1")" && pwd)
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/quendar-prefix.XXXXXX")
@@ -30,30 +32,34 @@ read_instructions() {
 }
 
 # ---- From an empty folder ----
-e2e_init "$prefix/bin/quendar" "$2"
-trap 'e2e_cleanup; rm -rf "$prefix"' EXIT
-e2e_start_to_menu
-read_instructions
-e2e_quit_from_menu
-[ "$(ls -A "$E2E_WORK")" = "quendar.cfg" ] || e2e_fail "files in the starting folder: $(ls -A "$E2E_WORK")"
+case_empty_folder() {
+    e2e_init "$prefix/bin/quendar" "$SRC"
+    trap 'e2e_cleanup; rm -rf "$prefix"' EXIT
+    e2e_start_to_menu
+    read_instructions
+    e2e_quit_from_menu
+    [ "$(ls -A "$E2E_WORK")" = "quendar.cfg" ] || e2e_fail "files in the starting folder: $(ls -A "$E2E_WORK")"
+}
 
 # ---- As the desktop entry starts it: --user, with a home of its own ----
-e2e_cleanup
-e2e_init "$prefix/bin/quendar" "$2"
-trap 'e2e_cleanup; rm -rf "$prefix"' EXIT
-home=$E2E_META/home
-mkdir -p "$home"
-start=$E2E_META/start-user
-printf '#!/bin/sh\nHOME="%s" XDG_DATA_HOME= exec "%s" --user\n' "$home" "$prefix/bin/quendar" > "$start"
-chmod +x "$start"
-E2E_BIN=$start
-e2e_start
-e2e_wait_for "DELUXE QUENDAR"
-[ -f "$home/.local/share/quendar/quendar.cfg" ] || e2e_fail "no quendar.cfg in the data folder: $(find "$home")"
-e2e_keys Enter
-e2e_wait_for "MAIN MENU"
-read_instructions
-e2e_quit_from_menu
-e2e_expect_workdir_empty
-[ "$(stat -c %a "$home/.local/share/quendar")" = 700 ] || e2e_fail "the data folder is open to others"
-e2e_pass
+case_user() {
+    e2e_init "$prefix/bin/quendar" "$SRC"
+    trap 'e2e_cleanup; rm -rf "$prefix"' EXIT
+    home=$E2E_META/home
+    mkdir -p "$home"
+    start=$E2E_META/start-user
+    printf '#!/bin/sh\nHOME="%s" XDG_DATA_HOME= exec "%s" --user\n' "$home" "$prefix/bin/quendar" > "$start"
+    chmod +x "$start"
+    E2E_BIN=$start
+    e2e_start
+    e2e_wait_for "DELUXE QUENDAR"
+    [ -f "$home/.local/share/quendar/quendar.cfg" ] || e2e_fail "no quendar.cfg in the data folder: $(find "$home")"
+    e2e_keys Enter
+    e2e_wait_for "MAIN MENU"
+    read_instructions
+    e2e_quit_from_menu
+    e2e_expect_workdir_empty
+    [ "$(stat -c %a "$home/.local/share/quendar")" = 700 ] || e2e_fail "the data folder is open to others"
+}
+
+e2e_cases "${3:-}"

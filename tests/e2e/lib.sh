@@ -67,6 +67,9 @@
 #   e2e_pass                print a success line and end the test with status 0.
 #   e2e_cleanup             kill the tmux server and remove the scratch area (runs on exit by itself).
 #   e2e_tmux ARG...         any tmux command on the test's own server (session name: game).
+#   e2e_cases CASE          a script of cases (its line "# Cases: A B ...", each a function case_A
+#                           ...): runs the case CASE, or with CASE empty every case in turn, each
+#                           from a fresh scratch area; then e2e_pass.
 #
 # Several games in one script: e2e_cleanup, then e2e_init "$@" again before the next e2e_start.
 #
@@ -349,6 +352,20 @@ e2e_fail() {
 e2e_missing() {
     [ -z "${CI:-}" ] || e2e_fail "$1: required under CI"
     echo "NOTE: $1; that part was left out"
+}
+
+e2e_cases() {
+    local want=$1 c ran=
+    local -a cases
+    read -ra cases <<< "$(sed -n 's/^# Cases: //p' "$0" | head -n 1)"
+    for c in "${cases[@]}"; do
+        [ -z "$want" ] || [ "$want" = "$c" ] || continue
+        "case_$c"
+        e2e_cleanup
+        ran=1
+    done
+    [ -n "$ran" ] || { echo "usage: $0 <quendar-binary> <source-dir> [${cases[*]}]" >&2; exit 2; }
+    e2e_pass
 }
 
 e2e_pass() {

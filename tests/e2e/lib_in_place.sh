@@ -89,6 +89,15 @@ old[table]=$(table Jan -1 | as_format)
 new[table]="$(table Zed 0 | as_format) "
 
 
+# True when the game PID stays stopped for strace in one and the same system call for 0.2 s.
+held_up() {
+    local status call
+    status=$(cat "/proc/$1/status") && call=$(cat "/proc/$1/syscall") || return 1
+    [[ $status == *"tracing stop"* ]] || { sleep 0.01; return 1; }
+    sleep 0.2
+    [[ $(cat "/proc/$1/status") == *"tracing stop"* ]] && [ "$(cat "/proc/$1/syscall")" = "$call" ]
+}
+
 # Each "KIND CALL WHEN" given: the save of that kind under strace, its system call CALL held up (WHEN:
 # delay_enter before the call runs, delay_exit after it), and a kill -9 while it is held; the file
 # must then hold its old bytes or its new ones, the same under both names.
@@ -112,13 +121,16 @@ END
         to_save "$kind"
         game=$(pgrep -P "$(e2e_pid)")
         [ -n "$game" ] || e2e_fail "$kind: no game under strace"
-        # Held up in the system call: the game is stopped for strace (it stops for nothing else).
-        for ((i = 0; i < 100; i++)); do
-            grep -q '^State:.*tracing stop' "/proc/$game/status" && break
-            sleep 0.05
+        # Held up in the system call: strace stops the game for a moment at every call it makes, and
+        # for seconds at CALL alone.
+        for ((i = 0; i < 250; i++)); do
+            held_up "$game" && break
         done
-        grep -q '^State:.*tracing stop' "/proc/$game/status" || e2e_fail "$kind: the save was not held up"
+        held_up "$game" || e2e_fail "$kind: the save was not held up"
         kill -9 "$game"
+        # The game, killed, runs no more of its own code; strace would hold its exit until the delay
+        # is over, so strace goes too.
+        kill -9 "$(e2e_pid)"
         e2e_wait_exit
         expect_one_of "${file[$kind]}" "${old[$kind]}" "${new[$kind]}"
         cmp -s "$E2E_WORK/${file[$kind]}" "$LINKS/${file[$kind]}" || e2e_fail "$kind: the two names differ"

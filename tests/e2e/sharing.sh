@@ -4,6 +4,7 @@
 # Two games that reach the top-ten name prompt together both keep their entries. A board replaced
 # while it is played (by a second game's designer) gets no record: the new design stays, and the
 # player is told why.
+# Cases: links_settings links_table two_tables replaced_crlf replaced_lf
 source "$(dirname "$0")/lib.sh"
 E2E_ARGS=("$@")
 REAL_BIN=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -25,87 +26,94 @@ use_game() {
     mkdir -p "$E2E_META"
 }
 
-# ---- Links another user planted in a shared sticky folder ----
-if ! setpriv --reuid="$player" --regid="$group" --clear-groups true 2> /dev/null; then
-    # Continuous integration runs as root: there this part must run, never pass unseen.
-    e2e_missing "planting another user's link needs root and setpriv"
-else
-    for kind in settings table; do
-        e2e_init "${E2E_ARGS[@]}"
-        shared=$E2E_WORK/SHARED
-        mkdir "$shared"
-        chmod 1777 "$shared"
-        printf 'the victim keeps these bytes\n' > "$E2E_WORK/VICTIM"
-        chmod 644 "$E2E_WORK/VICTIM"
-        chmod 755 "$E2E_ROOT" "$E2E_WORK"
-        name=quendar.cfg
-        [ "$kind" = table ] && name=highsco1.sav
-        setpriv --reuid="$player" --regid="$group" --clear-groups ln -s ../VICTIM "$shared/$name" ||
-            e2e_fail "the other user could not plant the link"
-        [ "$kind" = table ] && printf '9\r\n12\r\n14\r\n1\r\n1\r\n8\r\n5\r\n' > "$shared/quendar.cfg"
-        cat > "$E2E_META/in-shared" << END
+# ---- Links another user planted in a shared sticky folder: the save of KIND (settings, table) ----
+planted_link() {
+    local kind=$1
+    if ! setpriv --reuid="$player" --regid="$group" --clear-groups true 2> /dev/null; then
+        # Continuous integration runs as root: there this part must run, never pass unseen.
+        e2e_missing "planting another user's link needs root and setpriv"
+        return
+    fi
+    e2e_init "${E2E_ARGS[@]}"
+    shared=$E2E_WORK/SHARED
+    mkdir "$shared"
+    chmod 1777 "$shared"
+    printf 'the victim keeps these bytes\n' > "$E2E_WORK/VICTIM"
+    chmod 644 "$E2E_WORK/VICTIM"
+    chmod 755 "$E2E_ROOT" "$E2E_WORK"
+    name=quendar.cfg
+    [ "$kind" = table ] && name=highsco1.sav
+    setpriv --reuid="$player" --regid="$group" --clear-groups ln -s ../VICTIM "$shared/$name" ||
+        e2e_fail "the other user could not plant the link"
+    [ "$kind" = table ] && printf '9\r\n12\r\n14\r\n1\r\n1\r\n8\r\n5\r\n' > "$shared/quendar.cfg"
+    cat > "$E2E_META/in-shared" << END
 #!/bin/sh
 exec "$REAL_BIN" -d "$shared" "\$@"
 END
-        chmod 755 "$E2E_META/in-shared"
-        E2E_BIN=$E2E_META/in-shared
-        e2e_start_to_menu
-        if [ "$kind" = settings ]; then
-            e2e_type 8
-            e2e_wait_for "Colours (difficulty):"
-            for _ in 1 2 3 4 5 6 7; do e2e_keys Enter; sleep 0.1; done
-            e2e_wait_for "The settings could not be saved to quendar.cfg; they hold until you quit."
-        else
-            e2e_type 1
-            e2e_wait_for "MOVE?"
-            e2e_type .
-            e2e_wait_for "The top ten list was NOT saved: highsco1.sav is another user's link." 10
-        fi
-        [ "$(cat "$E2E_WORK/VICTIM")" = "the victim keeps these bytes" ] ||
-            e2e_fail "the planted $name led the save into VICTIM: $(od -c "$E2E_WORK/VICTIM")"
-        [ -L "$shared/$name" ] || e2e_fail "the planted link is gone"
-        e2e_signal TERM
-        e2e_wait_exit
-        e2e_cleanup
-    done
-fi
-
-# ---- Two games at the top-ten name prompt together ----
-e2e_init "${E2E_ARGS[@]}"
-printf '9\r\n12\r\n14\r\n1\r\n1\r\n8\r\n5\r\n' > "$E2E_WORK/quendar.cfg"
-table Ida 2 -1 Jan 1 -2 > "$E2E_WORK/highsco1.sav"
-for game in a b; do
-    use_game $game
+    chmod 755 "$E2E_META/in-shared"
+    E2E_BIN=$E2E_META/in-shared
     e2e_start_to_menu
-    e2e_type 1
-    e2e_wait_for "MOVE?"
-    e2e_type .
-    e2e_wait_for "Please enter your name, oh worthy one:" 10
-done
-use_game a
-e2e_type Amy
-e2e_keys Enter
-e2e_wait_for "GAME OVER" 10
-use_game b
-e2e_type Bob
-e2e_keys Enter
-e2e_wait_for "GAME OVER" 10
-e2e_screen_has "could not be saved" && e2e_fail "the second game's table was not saved"
-# Amy (0) went in above Ida (-1); Bob (0) then below Amy, as the later of two equal scores.
-cmp -s <(table Amy 1 0 Bob 1 0) "$E2E_WORK/highsco1.sav" ||
-    e2e_fail "the table holds: $(tr -d '\r' < "$E2E_WORK/highsco1.sav" | paste -sd ' ')"
-for game in a b; do
-    use_game $game
+    if [ "$kind" = settings ]; then
+        e2e_type 8
+        e2e_wait_for "Colours (difficulty):"
+        for _ in 1 2 3 4 5 6 7; do e2e_keys Enter; sleep 0.1; done
+        e2e_wait_for "The settings could not be saved to quendar.cfg; they hold until you quit."
+    else
+        e2e_type 1
+        e2e_wait_for "MOVE?"
+        e2e_type .
+        e2e_wait_for "The top ten list was NOT saved: highsco1.sav is another user's link." 10
+    fi
+    [ "$(cat "$E2E_WORK/VICTIM")" = "the victim keeps these bytes" ] ||
+        e2e_fail "the planted $name led the save into VICTIM: $(od -c "$E2E_WORK/VICTIM")"
+    [ -L "$shared/$name" ] || e2e_fail "the planted link is gone"
     e2e_signal TERM
     e2e_wait_exit
-done
-e2e_cleanup
+}
+case_links_settings() { planted_link settings; }
+case_links_table() { planted_link table; }
 
-# ---- A board replaced while it is played: by a second game's designer ----
-for board in 'Cross\r\n11A[A 100\r\n\r\n' 'Cross\n11A[A 100\n\n'; do
+# ---- Two games at the top-ten name prompt together ----
+case_two_tables() {
     e2e_init "${E2E_ARGS[@]}"
     printf '9\r\n12\r\n14\r\n1\r\n1\r\n8\r\n5\r\n' > "$E2E_WORK/quendar.cfg"
-    printf "$board" > "$E2E_WORK/cross.brd"
+    table Ida 2 -1 Jan 1 -2 > "$E2E_WORK/highsco1.sav"
+    # Both games end at once, so that their pauses before the prompt run side by side.
+    for game in a b; do
+        use_game $game
+        e2e_start_to_menu
+        e2e_type 1
+        e2e_wait_for "MOVE?"
+        e2e_type .
+    done
+    for game in a b; do
+        use_game $game
+        e2e_wait_for "Please enter your name, oh worthy one:" 10
+    done
+    use_game a
+    e2e_type Amy
+    e2e_keys Enter
+    e2e_wait_for "GAME OVER" 10
+    use_game b
+    e2e_type Bob
+    e2e_keys Enter
+    e2e_wait_for "GAME OVER" 10
+    e2e_screen_has "could not be saved" && e2e_fail "the second game's table was not saved"
+    # Amy (0) went in above Ida (-1); Bob (0) then below Amy, as the later of two equal scores.
+    cmp -s <(table Amy 1 0 Bob 1 0) "$E2E_WORK/highsco1.sav" ||
+        e2e_fail "the table holds: $(tr -d '\r' < "$E2E_WORK/highsco1.sav" | paste -sd ' ')"
+    for game in a b; do
+        use_game $game
+        e2e_signal TERM
+        e2e_wait_exit
+    done
+}
+
+# ---- A board replaced while it is played: by a second game's designer; the board's bytes given ----
+replaced_board() {
+    e2e_init "${E2E_ARGS[@]}"
+    printf '9\r\n12\r\n14\r\n1\r\n1\r\n8\r\n5\r\n' > "$E2E_WORK/quendar.cfg"
+    printf "$1" > "$E2E_WORK/cross.brd"
     # The first game solves Cross (A, 0, A: one press of 0) and is asked for the champion's name.
     use_game a
     e2e_start_to_menu
@@ -115,8 +123,8 @@ for board in 'Cross\r\n11A[A 100\r\n\r\n' 'Cross\n11A[A 100\n\n'; do
     e2e_keys Enter
     e2e_wait_for "MOVE?"
     e2e_type 0
-    e2e_wait_for "Please Enter your name, oh brave one:"
-    # Meanwhile the second game designs a new board under the same name.
+    # Meanwhile the second game designs a new board under the same name, written once the first game
+    # asks for the name (the second game comes to its designer while the first one pauses).
     use_game b
     e2e_start_to_menu
     e2e_type 3
@@ -127,6 +135,9 @@ for board in 'Cross\r\n11A[A 100\r\n\r\n' 'Cross\n11A[A 100\n\n'; do
     e2e_type Newer
     e2e_keys Enter
     e2e_wait_for "MOVE?"
+    use_game a
+    e2e_wait_for "Please Enter your name, oh brave one:"
+    use_game b
     e2e_type b.
     e2e_wait_for "Press ENTER to continue . . ."
     cp "$E2E_WORK/cross.brd" "$E2E_ROOT/designed"
@@ -144,6 +155,8 @@ for board in 'Cross\r\n11A[A 100\r\n\r\n' 'Cross\n11A[A 100\n\n'; do
         e2e_signal TERM
         e2e_wait_exit
     done
-    e2e_cleanup
-done
-e2e_pass
+}
+case_replaced_crlf() { replaced_board 'Cross\r\n11A[A 100\r\n\r\n'; }
+case_replaced_lf() { replaced_board 'Cross\n11A[A 100\n\n'; }
+
+e2e_cases "${3:-}"
