@@ -1,11 +1,14 @@
-// The page end to end in headless Chromium: the built page (build-web/web/) served on 127.0.0.1,
-// each test in a browser with a fresh profile of its own, driven as a player would (keys, clicks on
-// cells), and checked through the page's test interface window.quendar. Screenshots of the main
-// steps, the measured figures (measurements.json) and the log go to the output folder.
+// The page end to end in headless Chromium and Firefox (Debian's firefox-esr, driven over WebDriver
+// BiDi): the built page (build-web/web/) served on 127.0.0.1, each test in a browser with a fresh
+// profile of its own, driven as a player would (keys, clicks on cells, taps), and checked through the
+// page's test interface window.quendar. Screenshots of the main steps (named after the browser), the
+// measured figures (measurements.json) and the log go to the output folder.
 //
 // usage: node e2e.mjs PAGE_FOLDER OUTPUT_FOLDER [TEST_NAME...]
+// QUENDAR_BROWSERS=chromium,firefox (the default) chooses the browsers.
 import assert from "node:assert/strict";
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 
@@ -19,9 +22,16 @@ if (!pageDir || !outDir) {
   process.exit(2);
 }
 mkdirSync(outDir, { recursive: true });
-const CHROMIUM = process.env.CHROMIUM || "/usr/bin/chromium";
+const EXECUTABLES = {
+  chromium: process.env.CHROMIUM || "/usr/bin/chromium",
+  firefox: process.env.FIREFOX || "/usr/bin/firefox-esr",
+};
+const BROWSERS = (process.env.QUENDAR_BROWSERS || "chromium,firefox").split(",").filter(Boolean);
+const AXE = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 const STEP_MS = 15000;  // the longest any one screen may take to come
-const measurements = {};
+const measurements = Object.fromEntries(BROWSERS.map((kind) => [kind, {}]));
+let kind = "chromium";  // the browser of the test running
+let measured = measurements[kind];
 
 // ---- The browser ----
 const profiles = [];
@@ -32,13 +42,21 @@ function newProfile() {
 }
 
 async function launch(profile) {
+  if (kind === "firefox") {
+    return puppeteer.launch({
+      browser: "firefox", executablePath: EXECUTABLES.firefox, headless: true, userDataDir: profile,
+      extraPrefsFirefox: { "media.autoplay.default": 0, "media.autoplay.blocking_policy": 0 },
+    });
+  }
   const args = ["--disable-gpu", "--no-first-run", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync", "--autoplay-policy=no-user-gesture-required"];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  return puppeteer.launch({ executablePath: CHROMIUM, headless: true, userDataDir: profile, args });
+  return puppeteer.launch({ executablePath: EXECUTABLES.chromium, headless: true, userDataDir: profile, args });
 }
 
 const errors = [];
+// Opens the page. A viewport with hasTouch is a touch screen: Chromium emulates one; Firefox cannot
+// over BiDi, so its page is told that its pointer is coarse.
 async function open(browser, url, viewport = { width: 1280, height: 800 }) {
   const page = await browser.newPage();
   page.on("pageerror", (error) => errors.push(error.message));
@@ -53,6 +71,16 @@ async function open(browser, url, viewport = { width: 1280, height: 800 }) {
       }
     };
   });
+  if (kind === "firefox" && viewport.hasTouch) {
+    await page.evaluateOnNewDocument(() => {
+      const real = window.matchMedia.bind(window);
+      window.matchMedia = (query) => {
+        if (!/pointer:\s*coarse/.test(query)) return real(query);
+        const answer = real("all");
+        return { matches: true, media: query, addEventListener() {}, removeEventListener() {}, addListener() {}, removeListener() {}, onchange: null, dispatchEvent: () => false, __proto__: answer };
+      };
+    });
+  }
   await page.setViewport(viewport);
   await page.goto(url);
   await page.waitForFunction(() => window.quendar !== undefined);
@@ -113,8 +141,8 @@ async function clickLight(page, label) {
                              { timeout: STEP_MS }, x, y, before);
 }
 
-async function shot(page, name) {
-  await page.screenshot({ path: join(outDir, `${name}.png`) });
+async function shot(page, name, fullPage = false) {
+  await page.screenshot({ path: join(outDir, `${kind}-${name}.png`), fullPage });
 }
 
 // The title screen's ENTER, then the main menu.
@@ -173,7 +201,8 @@ async function keyToScreen(page, key) {
 
 // ---- The tests ----
 const tests = [];
-const test = (name, body) => tests.push({ name, body });
+// A test runs in every browser, or in those named.
+const test = (name, body, browsers = null) => tests.push({ name, body, browsers });
 
 test("title_to_menu", (url) => inFreshBrowser(async (browser) => {
   const page = await open(browser, url);
@@ -204,9 +233,8 @@ test("title_to_menu", (url) => inFreshBrowser(async (browser) => {
              transferBytes: bodies.reduce((sum, entry) => sum + entry.encodedBodySize, 0),
              files: bodies.map((entry) => [entry.name.replace(/^.*\//, "") || "index.html", entry.encodedBodySize]) };
   });
-  measurements.navigationToFirstScreenMs = Math.round(navigation.firstScreenMs);
-  measurements.pageTransferBytes = navigation.transferBytes;
-  measurements.pageFiles = navigation.files;
+  measured.pageTransferBytes = navigation.transferBytes;
+  measured.pageFiles = navigation.files;
 
   // A click on the prompt is ENTER.
   await clickText(page, "Press ENTER to continue");
@@ -214,18 +242,6 @@ test("title_to_menu", (url) => inFreshBrowser(async (browser) => {
   assert.equal((await rows(page))[3].trim(), "1 - Play a normal game of QUENDAR!");
   assert.deepEqual(await page.evaluate(() => window.quendar.cursor()), { x: 24, y: 24, visible: true });
   await shot(page, "02-menu");
-
-  // The screen scales with the window: whole device pixels where a whole scale fits, 80 x 25
-  // proportions always, never past the window.
-  for (const [width, height, cell] of [[1000, 700, 8], [1920, 1080, 16], [2600, 1300, 24], [400, 300, 5]]) {
-    await page.setViewport({ width, height });
-    await page.waitForFunction((w) => window.quendar.cellRect(1, 1).width === w, { timeout: STEP_MS }, cell);
-    const box = await page.evaluate(() => window.quendar.cellRect(1, 1));
-    const end = await page.evaluate(() => window.quendar.cellRect(80, 25));
-    assert.equal(box.height, 2 * box.width, `${width} x ${height}`);
-    assert.ok(end.x + end.width <= width && end.y + end.height <= height, `${width} x ${height}`);
-  }
-  await page.setViewport({ width: 1280, height: 800 });
 
   // A normal game's board: the frame, the lights, the lives as omegas.
   await page.keyboard.press("1");
@@ -235,6 +251,132 @@ test("title_to_menu", (url) => inFreshBrowser(async (browser) => {
   assert.equal(board[6].slice(24, 27), "\u2588A\u2588");
   assert.match(board[24], /Lives: \u03a9/);
   await shot(page, "03-normal-game");
+}));
+
+// How the page shows itself in the window: the layout, the share of the window's limiting side the
+// screen fills, and the smallest side of any target.
+async function layoutOf(page) {
+  return page.evaluate(async () => {
+    await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
+    const touch = document.body.classList.contains("touch");
+    const box = (touch ? document.getElementById("view") : document.getElementById("screen")).getBoundingClientRect();
+    // The touch layout is as wide as the window and as long as it needs.
+    const fill = touch ? box.width / window.innerWidth : Math.max(box.width / window.innerWidth, box.height / window.innerHeight);
+    const targets = window.quendar.targets();
+    const smallest = Math.min(...targets.map((t) => Math.min(t.width, t.height)));
+    return { touch, fill, smallest, targets: targets.length, width: box.width, height: box.height,
+             right: box.right, bottom: box.bottom };
+  });
+}
+
+// Whether glyph edges are sharp in a screenshot of the canvas: across each row of pixels, ink and
+// black meet with at most one pixel between them (a screen drawn small and blown up smoothly has
+// two and more).
+async function blurredEdges(page, clip) {
+  const png = await page.screenshot({ clip, encoding: "base64" });
+  return page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${data}`;
+    await image.decode();
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const ink = canvas.getContext("2d");
+    ink.drawImage(image, 0, 0);
+    const pixels = ink.getImageData(0, 0, image.width, image.height).data;
+    let blurred = 0;
+    let edges = 0;
+    for (let y = 0; y < image.height; ++y) {
+      let between = 0;
+      for (let x = 0; x < image.width; ++x) {
+        const v = pixels[4 * (y * image.width + x) + 1];  // green: the title's light grey and black
+        if (v > 24 && v < 146) {
+          ++between;
+        } else {
+          if (between >= 2) ++blurred;
+          if (between >= 1) ++edges;
+          between = 0;
+        }
+      }
+    }
+    return { blurred, edges };
+  }, png);
+}
+
+// The table of windows: phones and a tablet (touch screens at their device pixel ratios) and desk
+// screens, each on the title, the menu and a normal game's board, shot on the board.
+const VIEWPORTS = [
+  { name: "320x568-touch", width: 320, height: 568, deviceScaleFactor: 3, hasTouch: true, isMobile: true },
+  { name: "390x844-touch", width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true },
+  { name: "844x390-touch", width: 844, height: 390, deviceScaleFactor: 3, hasTouch: true, isMobile: true },
+  { name: "768x1024-touch", width: 768, height: 1024, deviceScaleFactor: 2, hasTouch: true, isMobile: true },
+  { name: "1366x768", width: 1366, height: 768, deviceScaleFactor: 1 },
+  { name: "1920x1080", width: 1920, height: 1080, deviceScaleFactor: 1 },
+  { name: "2560x1440", width: 2560, height: 1440, deviceScaleFactor: 2 },
+];
+
+test("viewports", (url) => inFreshBrowser(async (browser) => {
+  const table = {};
+  for (const viewport of VIEWPORTS) {
+    const page = await open(browser, url, viewport);
+    const seen = {};
+    const look = async (screen) => {
+      const layout = await layoutOf(page);
+      assert.equal(layout.touch, Boolean(viewport.hasTouch), `${viewport.name}: the touch layout on touch screens only`);
+      assert.ok(layout.right <= viewport.width + 0.5, `${viewport.name} ${screen}: within the window's width`);
+      if (layout.touch) {
+        assert.ok(layout.smallest >= 44, `${viewport.name} ${screen}: a target of ${layout.smallest} CSS px`);
+      } else {
+        assert.ok(layout.fill >= 0.9, `${viewport.name} ${screen}: fills ${layout.fill}`);
+        assert.ok(layout.bottom <= viewport.height + 0.5, `${viewport.name} ${screen}: within the window's height`);
+      }
+      seen[screen] = { fill: +layout.fill.toFixed(3), smallestTarget: +layout.smallest.toFixed(1), targets: layout.targets };
+    };
+    await waitFor(page, "Press ENTER to continue");
+    await look("title");
+    await page.keyboard.press("Enter");
+    await waitFor(page, "MAIN MENU");
+    await look("menu");
+    await page.keyboard.press("1");
+    await waitFor(page, "Lives:");
+    await look("board");
+    await shot(page, `viewport-${viewport.name}`, seen.board && viewport.hasTouch);
+    table[viewport.name] = seen;
+    await page.close();
+  }
+  measured.viewports = table;
+
+  // Every window from 320 x 480 to 3840 x 2160 CSS px at ratios 1 to 3: the screen fills at least
+  // 90% of the limiting side and never goes past the window.
+  const page = await open(browser, url);
+  await waitFor(page, "Press ENTER to continue");
+  let least = 1;
+  for (const ratio of [1, 1.25, 1.5, 2, 2.25, 3]) {
+    for (const [width, height] of [[320, 480], [480, 320], [640, 400], [800, 600], [1024, 768], [1280, 720], [1366, 768],
+                                   [1440, 900], [1600, 1200], [1920, 1080], [1920, 1200], [2560, 1080], [2560, 1440],
+                                   [3000, 2000], [3440, 1440], [3840, 2160]]) {
+      await page.setViewport({ width, height, deviceScaleFactor: ratio });
+      await page.waitForFunction((w, h) => window.innerWidth === w && window.innerHeight === h, { timeout: STEP_MS }, width, height);
+      const layout = await layoutOf(page);
+      assert.equal(layout.touch, false);
+      assert.ok(layout.fill >= 0.9, `${width} x ${height} at ${ratio}: fills ${layout.fill}`);
+      assert.ok(layout.right <= width + 0.5 && layout.bottom <= height + 0.5, `${width} x ${height} at ${ratio}: past the window`);
+      least = Math.min(least, layout.fill);
+    }
+  }
+  measured.leastFill = +least.toFixed(3);
+
+  // At a fractional scale (1366 x 768: 1.92 device pixels a font pixel) the title's glyphs keep
+  // sharp edges.
+  await page.setViewport({ width: 1366, height: 768, deviceScaleFactor: 1 });
+  await page.waitForFunction(() => window.innerWidth === 1366, { timeout: STEP_MS });
+  const title = await page.evaluate(() => {
+    const a = window.quendar.cellRect(28, 9);
+    const b = window.quendar.cellRect(41, 9);
+    return { x: Math.ceil(a.x), y: Math.ceil(a.y), width: Math.floor(b.x + b.width - a.x) - 1, height: Math.floor(a.height) - 1 };
+  });
+  const sharpness = await blurredEdges(page, title);
+  assert.ok(sharpness.edges > 20, `the title's glyphs were found: ${JSON.stringify(sharpness)}`);
+  assert.equal(sharpness.blurred, 0, `blurred glyph edges at 1366 x 768: ${JSON.stringify(sharpness)}`);
+  measured.sharpnessAt1366x768 = sharpness;
 }));
 
 test("settings_survive_reload_and_restart", async (url) => {
@@ -301,7 +443,7 @@ test("board_designed_won_by_clicks_and_kept", (url) => inFreshBrowser(async (bro
   }
   assert.ok(latencies.every((ms) => ms !== null), "every key showed on the screen");
   latencies.sort((a, b) => a - b);
-  measurements.keyToScreenMs = { presses: latencies.length, median: +latencies[latencies.length >> 1].toFixed(2), max: +latencies.at(-1).toFixed(2) };
+  measured.keyToScreenMs = { presses: latencies.length, median: +latencies[latencies.length >> 1].toFixed(2), max: +latencies.at(-1).toFixed(2) };
   await page.keyboard.press(".");
   await waitFor(page, "Writing to file");
   await clickText(page, "Press ENTER to continue");
@@ -475,17 +617,22 @@ test("end_of_game", (url) => inFreshBrowser(async (browser) => {
 // ---- The run ----
 const server = await serve(resolve(pageDir));
 let failed = 0;
-for (const { name, body } of tests) {
-  if (only.length > 0 && !only.includes(name)) continue;
-  const started = Date.now();
-  errors.length = 0;
-  try {
-    await body(server.url);
-    assert.deepEqual(errors, [], "the page raised no error");
-    console.log(`ok   ${name} (${Date.now() - started} ms)`);
-  } catch (error) {
-    ++failed;
-    console.log(`FAIL ${name} (${Date.now() - started} ms)\n${error.stack || error}`);
+for (const browserKind of BROWSERS) {
+  kind = browserKind;
+  measured = measurements[kind];
+  for (const { name, body, browsers } of tests) {
+    if (only.length > 0 && !only.includes(name)) continue;
+    if (browsers && !browsers.includes(kind)) continue;
+    const started = Date.now();
+    errors.length = 0;
+    try {
+      await body(server.url);
+      assert.deepEqual(errors, [], "the page raised no error");
+      console.log(`ok   ${kind} ${name} (${Date.now() - started} ms)`);
+    } catch (error) {
+      ++failed;
+      console.log(`FAIL ${kind} ${name} (${Date.now() - started} ms)\n${error.stack || error}`);
+    }
   }
 }
 await server.close();
