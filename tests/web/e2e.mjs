@@ -7,7 +7,7 @@
 // usage: node e2e.mjs PAGE_FOLDER OUTPUT_FOLDER [TEST_NAME...]
 // QUENDAR_BROWSERS=chromium,firefox (the default) chooses the browsers.
 import assert from "node:assert/strict";
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
@@ -269,9 +269,10 @@ async function layoutOf(page) {
   });
 }
 
-// Whether glyph edges are sharp in a screenshot of the canvas: across each row of pixels, ink and
-// black meet with at most one pixel between them (a screen drawn small and blown up smoothly has
-// two and more).
+// How sharp glyph edges are in a screenshot of the canvas: across each row of pixels, how often ink
+// and black meet with two pixels or more between them. A screen drawn at a whole scale and shown a
+// little smaller has one pixel between nearly everywhere; one drawn small and blown up smoothly to
+// the same size has two at about every other edge.
 async function blurredEdges(page, clip) {
   const png = await page.screenshot({ clip, encoding: "base64" });
   return page.evaluate(async (data) => {
@@ -282,19 +283,25 @@ async function blurredEdges(page, clip) {
     const ink = canvas.getContext("2d");
     ink.drawImage(image, 0, 0);
     const pixels = ink.getImageData(0, 0, image.width, image.height).data;
-    let blurred = 0;
-    let edges = 0;
+    let blurred = 0;  // meetings of ink and black with two or more pixels between
+    let edges = 0;    // every meeting of ink and black
     for (let y = 0; y < image.height; ++y) {
+      let last = null;  // ink or black, the last one seen on this row
       let between = 0;
       for (let x = 0; x < image.width; ++x) {
-        const v = pixels[4 * (y * image.width + x) + 1];  // green: the title's light grey and black
-        if (v > 24 && v < 146) {
+        const at = 4 * (y * image.width + x);
+        const v = Math.max(pixels[at], pixels[at + 1], pixels[at + 2]);  // the title's light red, and black
+        if (v > 24 && v < 230) {
           ++between;
-        } else {
-          if (between >= 2) ++blurred;
-          if (between >= 1) ++edges;
-          between = 0;
+          continue;
         }
+        const now = v >= 230;
+        if (last !== null && now !== last) {
+          ++edges;
+          if (between >= 2) ++blurred;
+        }
+        last = now;
+        between = 0;
       }
     }
     return { blurred, edges };
@@ -368,6 +375,7 @@ test("viewports", (url) => inFreshBrowser(async (browser) => {
   // sharp edges.
   await page.setViewport({ width: 1366, height: 768, deviceScaleFactor: 1 });
   await page.waitForFunction(() => window.innerWidth === 1366, { timeout: STEP_MS });
+  await layoutOf(page);
   const title = await page.evaluate(() => {
     const a = window.quendar.cellRect(28, 9);
     const b = window.quendar.cellRect(41, 9);
@@ -375,7 +383,7 @@ test("viewports", (url) => inFreshBrowser(async (browser) => {
   });
   const sharpness = await blurredEdges(page, title);
   assert.ok(sharpness.edges > 20, `the title's glyphs were found: ${JSON.stringify(sharpness)}`);
-  assert.equal(sharpness.blurred, 0, `blurred glyph edges at 1366 x 768: ${JSON.stringify(sharpness)}`);
+  assert.ok(sharpness.blurred <= 0.15 * sharpness.edges, `blurred glyph edges at 1366 x 768: ${JSON.stringify(sharpness)}`);
   measured.sharpnessAt1366x768 = sharpness;
 }));
 
@@ -538,10 +546,13 @@ test("silent_and_patterns_from_the_address", (url) => inFreshBrowser(async (brow
 test("tones_of_a_cue_in_order_and_length", (url) => inFreshBrowser(async (browser) => {
   const page = await open(browser, url);
   await waitFor(page, "Press ENTER to continue");
-  // What the game asks of the page's speaker, and the frequencies the oscillator is set to.
+  // What the game asks of the page's speaker, the frequencies the oscillator is set to, and every
+  // level the gain is set to or faded to. The gain reads back as 1 once its schedule is cancelled,
+  // as one browser's does at the first tone: each fade must start from the level the page knows.
   await page.evaluate(() => {
     window.toneLog = [];
     window.frequencies = [];
+    window.levels = [];
     const tone = Module.quendarTone;
     Module.quendarTone = (hz) => {
       window.toneLog.push([hz, performance.now()]);
@@ -550,7 +561,24 @@ test("tones_of_a_cue_in_order_and_length", (url) => inFreshBrowser(async (browse
     const set = AudioParam.prototype.setValueAtTime;
     AudioParam.prototype.setValueAtTime = function (value, time) {
       if (value > 1) window.frequencies.push(value);
+      else window.levels.push(value);
       return set.call(this, value, time);
+    };
+    const value = Object.getOwnPropertyDescriptor(AudioParam.prototype, "value");
+    Object.defineProperty(AudioParam.prototype, "value", {
+      configurable: true,
+      get() { return this.cancelled ? 1 : value.get.call(this); },
+      set(level) { value.set.call(this, level); },
+    });
+    const cancel = AudioParam.prototype.cancelScheduledValues;
+    AudioParam.prototype.cancelScheduledValues = function (time) {
+      this.cancelled = true;
+      return cancel.call(this, time);
+    };
+    const ramp = AudioParam.prototype.linearRampToValueAtTime;
+    AudioParam.prototype.linearRampToValueAtTime = function (value, time) {
+      window.levels.push(value);
+      return ramp.call(this, value, time);
     };
   });
   await page.keyboard.press("Enter");  // the title's ENTER: then the chime
@@ -564,10 +592,20 @@ test("tones_of_a_cue_in_order_and_length", (url) => inFreshBrowser(async (browse
     assert.ok(ms >= lengths[i] - 2 && ms <= lengths[i] + 30, `step ${i}: ${ms.toFixed(1)} ms for ${lengths[i]}`);
   }
   assert.deepEqual(await page.evaluate(() => window.frequencies), [220, 400, 300]);
+  // The first tone starts from silence and no level goes past the tones' own.
+  const levels = await page.evaluate(() => window.levels);
+  assert.ok(levels.length >= 8, `levels: ${levels}`);
+  assert.equal(levels[0], 0, `levels: ${levels}`);
+  assert.ok(levels.every((level) => level >= 0 && level <= 0.06 + 1e-9), `levels: ${levels}`);
 }));
 
+// A touch screen large enough for the canvas's lights (a touch monitor): the canvas, with buttons
+// for ENTER, SPACE and "." under it; a window that grows past that size leaves the touch layout.
 test("touch_buttons_taps_and_the_device_keyboard", (url) => inFreshBrowser(async (browser) => {
-  const page = await open(browser, url, { width: 800, height: 600, hasTouch: true, isMobile: true });
+  const page = await open(browser, url, { width: 844, height: 390, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+  assert.equal(await page.evaluate(() => document.body.classList.contains("touch")), true);
+  await page.setViewport({ width: 2000, height: 1300, hasTouch: true, isMobile: true });
+  await page.waitForFunction(() => !document.body.classList.contains("touch"), { timeout: STEP_MS });
   assert.equal(await page.$eval("#touch-keys", (keys) => keys.hidden), false);
   const button = async (label) => {
     const buttons = await page.$$eval("#touch-keys button", (all) => all.map((b) => {
@@ -606,13 +644,205 @@ test("end_of_game", (url) => inFreshBrowser(async (browser) => {
   await waitFor(page, "has ended");
   await shot(page, "13-ended");
   // Starting again.
-  await page.keyboard.press("Enter");
-  await page.waitForNavigation();
+  await Promise.all([page.waitForNavigation(), page.keyboard.press("Enter")]);
   await page.waitForFunction(() => window.quendar !== undefined);
   await page.evaluate(() => window.quendar.ready);
   await waitFor(page, "DELUXE QUENDAR");
   assert.equal(await page.evaluate(() => window.quendar.exited()), null);
 }));
+
+// The service worker's cache holds every file of the build it was made for.
+async function keptForOffline(page) {
+  await page.waitForFunction(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    if (!registration || !registration.active || !navigator.serviceWorker.controller) return false;
+    const names = await caches.keys();
+    if (names.length !== 1) return false;
+    return (await (await caches.open(names[0])).keys()).length >= 12;
+  }, { timeout: STEP_MS, polling: 100 });
+  return page.evaluate(() => caches.keys());
+}
+
+const firstScreenMs = (page) => page.evaluate(() => performance.getEntriesByName("quendar-first-screen")[0].startTime);
+const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
+
+test("offline_after_one_visit_and_a_new_build_taken", async () => {
+  const own = await serve(resolve(pageDir));
+  const port = new URL(own.url).port;
+  const build = readFileSync(join(pageDir, "sw.js"), "utf8").match(/const CACHE = "([^"]+)"/)[1];
+  const newer = mkdtempSync(join(tmpdir(), "quendar-build-"));
+  profiles.push(newer);
+  try {
+    await inFreshBrowser(async (browser) => {
+      const page = await open(browser, own.url);
+      assert.deepEqual(await keptForOffline(page), [build], "one cache, named after the build");
+      // The first screen from the service worker.
+      const times = [];
+      for (let i = 0; i < 5; ++i) {
+        await page.reload();
+        await page.evaluate(() => window.quendar.ready);
+        times.push(await firstScreenMs(page));
+      }
+      measured.firstScreenFromServiceWorkerMs = { median: Math.round(median(times)), all: times.map(Math.round) };
+
+      // No network: the game starts and plays, its rules from the cache.
+      await own.close();
+      await page.reload();
+      await page.evaluate(() => window.quendar.ready);
+      await toMenu(page);
+      await page.keyboard.press("6");
+      await waitFor(page, "How to play the game");
+      await shot(page, "offline-instructions");
+      await page.keyboard.press("Escape");
+
+      // A new build served at the same address: taken by the next start, its cache in place of the
+      // old one.
+      for (const file of readdirSync(pageDir)) copyFileSync(join(pageDir, file), join(newer, file));
+      writeFileSync(join(newer, "sw.js"), readFileSync(join(pageDir, "sw.js"), "utf8").replace(build, "quendar-newer"));
+      writeFileSync(join(newer, "index.html"), readFileSync(join(pageDir, "index.html"), "utf8").replace("<title>", "<!-- newer --><title>"));
+      const next = await serve(newer, Number(port));
+      try {
+        await page.reload();
+        await page.waitForFunction(async () => (await caches.keys()).join() === "quendar-newer", { timeout: STEP_MS, polling: 100 });
+        await page.reload();
+        await page.evaluate(() => window.quendar.ready);
+        assert.ok((await page.content()).includes("<!-- newer -->"), "the new build's page");
+      } finally {
+        await next.close();
+      }
+    });
+  } finally {
+    await own.close().catch(() => {});
+  }
+});
+
+test("installable", (url) => inFreshBrowser(async (browser) => {
+  const page = await open(browser, url);
+  await keptForOffline(page);
+  const session = await page.createCDPSession();
+  const { installabilityErrors } = await session.send("Page.getInstallabilityErrors");
+  assert.deepEqual(installabilityErrors, []);
+  const manifest = await session.send("Page.getAppManifest");
+  assert.deepEqual(manifest.errors, []);
+  const icons = JSON.parse(manifest.data).icons.map((icon) => icon.sizes);
+  assert.ok(icons.includes("192x192") && icons.includes("512x512"), `icons: ${icons}`);
+}), ["chromium"]);
+
+test("first_screen_cold", async (url) => {
+  const times = [];
+  for (let i = 0; i < 5; ++i) {
+    await inFreshBrowser(async (browser) => {
+      const page = await open(browser, url);
+      times.push(await firstScreenMs(page));
+    });
+  }
+  measured.firstScreenColdMs = { median: Math.round(median(times)), all: times.map(Math.round) };
+});
+
+// A reload in the middle of something asks first; elsewhere it does not.
+test("leaving_asks_only_while_something_is_under_way", (url) => inFreshBrowser(async (browser) => {
+  const page = await open(browser, url);
+  const asked = [];
+  let answer = "dismiss";
+  page.on("dialog", (dialog) => {
+    asked.push(dialog.type());
+    return answer === "dismiss" ? dialog.dismiss() : dialog.accept();
+  });
+  const tryReload = async () => {
+    asked.length = 0;
+    await page.reload({ timeout: 2000 }).catch(() => {});
+    return asked.length > 0;
+  };
+  await toMenu(page);
+  assert.equal(await tryReload(), false, "the menu");
+  await page.evaluate(() => window.quendar.ready);
+  await toMenu(page);
+  await page.keyboard.press("1");
+  await waitFor(page, "Lives:");
+  assert.equal(await tryReload(), true, "a game");
+  await waitFor(page, "Lives:", "the game kept");
+  await page.keyboard.press(".");
+  await toMenu(page);  // past the game's end
+  await page.keyboard.press("3");
+  await waitFor(page, "Please Enter the filename of your board:");
+  assert.equal(await tryReload(), true, "an entry");
+  await page.keyboard.press("Escape");
+  answer = "accept";
+  assert.equal(await tryReload(), true, "an entry, left");
+  await page.evaluate(() => window.quendar.ready);
+  await toMenu(page);
+  await page.keyboard.press("0");
+  await waitFor(page, "Thank you for playing.");
+  assert.equal(await tryReload(), false, "the farewell");
+}));
+
+async function axeViolations(page) {
+  await page.evaluate(AXE);
+  return page.evaluate(async () => {
+    const result = await window.axe.run(document);
+    return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`);
+  });
+}
+
+test("axe_finds_nothing", (url) => inFreshBrowser(async (browser) => {
+  const viewports = [{ width: 1280, height: 800 }];
+  if (kind === "chromium") viewports.push({ width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+  for (const viewport of viewports) {
+    const page = await open(browser, url, viewport);
+    const where = viewport.hasTouch ? "touch" : "canvas";
+    await waitFor(page, "Press ENTER to continue");
+    assert.deepEqual(await axeViolations(page), [], `the title (${where})`);
+    await page.keyboard.press("Enter");
+    await waitFor(page, "MAIN MENU");
+    assert.deepEqual(await axeViolations(page), [], `the menu (${where})`);
+    await page.keyboard.press("1");
+    await waitFor(page, "Lives:");
+    assert.deepEqual(await axeViolations(page), [], `a board (${where})`);
+    await page.keyboard.press(".");
+    await toMenu(page);  // past the game's end
+    await page.keyboard.press("8");
+    await waitFor(page, "Colours (difficulty)");
+    assert.deepEqual(await axeViolations(page), [], `the settings (${where})`);
+    await page.close();
+  }
+}));
+
+// What a screen reader is given: the lights as a grid named by label and state, before and after a
+// press, and the press told in the live region.
+test("reader_names_the_lights", (url) => inFreshBrowser(async (browser) => {
+  const page = await open(browser, url);
+  await toMenu(page);
+  await page.keyboard.press("3");
+  await waitFor(page, "Please Enter the filename of your board:");
+  await page.keyboard.type("named\rNamed\r");
+  await waitFor(page, "MOVE?");
+  const names = async () => {
+    const found = {};
+    const walk = (node) => {
+      if (/^[A-Z0-9], /.test(node.name || "")) found[node.name[0]] = node.name;
+      for (const child of node.children || []) walk(child);
+    };
+    walk(await page.accessibility.snapshot({ interestingOnly: false }));
+    return found;
+  };
+  const before = await names();
+  assert.equal(Object.keys(before).length, 36);
+  assert.equal(before.A, "A, off");
+  assert.equal(before.H, "H, off");
+  await page.keyboard.press("A");
+  await page.waitForFunction(() => document.querySelector("#view [aria-label^='A, ']").getAttribute("aria-label") !== "A, off", { timeout: STEP_MS });
+  const after = await names();
+  assert.equal(after.A, "A, colour 1");
+  assert.equal(after.B, "B, colour 1");
+  assert.equal(after.G, "G, colour 1");
+  assert.equal(after.H, "H, off");
+  const grid = await page.evaluate(() => {
+    const g = document.querySelector("#view [role=grid]");
+    return { rows: g.querySelectorAll("[role=row]").length, cells: g.querySelectorAll("[role=gridcell]").length };
+  });
+  assert.deepEqual(grid, { rows: 6, cells: 36 });
+  assert.equal(await page.$eval("#news", (n) => n.getAttribute("aria-live")), "polite");
+}), ["chromium"]);
 
 // ---- The run ----
 const server = await serve(resolve(pageDir));
