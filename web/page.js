@@ -109,7 +109,11 @@
   }
 
   // A new screen from the game: only the cells that changed, and the cursor's old and new cells.
-  function present(fresh, clicks, col, row, visible) {
+  // What the screen shows, as the game says (web_backend.cpp's JSON, read once on arrival): its
+  // lights, fields, choices, prompts and click targets; null on the page's own screens.
+  let parts = null;
+  function present(fresh, clicks, col, row, visible, freshParts) {
+    if (freshParts !== null) parts = JSON.parse(freshParts);
     clickKeys.set(clicks);
     const oldX = cursor.x - 1;
     const oldY = cursor.y - 1;
@@ -370,7 +374,6 @@
     lives: "Lives", best: "Best score", champion: "Champion", legend: "Colours", message: "",
   };
   const BLOCKS = "\u2588\u2580\u2584\u258c\u2590\u2591\u2592\u2593";  // swatches and light patterns
-  let parts = null;     // what the screen shows, as the game says (null on the page's own screens)
   let viewQueued = false;
   let lastNews = null;  // the fields and messages as last told
 
@@ -695,6 +698,7 @@
       return { x: box.left + (x - 1) * width, y: box.top + (y - 1) * height, width, height };
     },
     exited() { return exitStatus; },
+    parts() { return parts === null ? null : JSON.parse(JSON.stringify(parts)); },
     targets,
   };
 

@@ -33,6 +33,17 @@ struct Place {
     int row;
 };
 
+plat::FieldName NameOf(Field field) {
+    switch (field) {
+    case Field::kScore: return plat::FieldName::kScore;
+    case Field::kMoves:
+    case Field::kUsed: return plat::FieldName::kMoves;
+    case Field::kBest: return plat::FieldName::kBest;
+    case Field::kChampion: return plat::FieldName::kChampion;
+    }
+    return plat::FieldName::kMoves;
+}
+
 Place Where(Field field) {
     switch (field) {
     case Field::kScore: return {67, 1};
@@ -44,9 +55,18 @@ Place Where(Field field) {
     return {67, 2};
 }
 
+// To the field, with its tag current for what is written there.
 void MoveTo(Field field) {
     Place at = Where(field);
     plat::move_cursor(at.col, at.row);
+    plat::set_tag(plat::field_tag(NameOf(field)));
+}
+
+// A value printed with its field's tag; the plain labels around it keep none.
+void Tagged(plat::FieldName field, int value) {
+    plat::set_tag(plat::field_tag(field));
+    plat::con_printf("%d", value);
+    plat::clear_tag();
 }
 
 void Panel() {
@@ -54,7 +74,8 @@ void Panel() {
     case 1:
     case 2:
         plat::move_cursor(1, 1);
-        plat::con_printf("Level: %d", levels);
+        plat::con_printf("Level: ");
+        Tagged(plat::FieldName::kLevel, levels);
         plat::move_cursor(1, 3);
         plat::con_printf("----press '.' to exit----");
         plat::move_cursor(50, 2);
@@ -86,7 +107,8 @@ void Panel() {
     }
     if (mode == 1) {
         plat::move_cursor(50, 1);
-        plat::con_printf("          Score: %d", score);
+        plat::con_printf("          Score: ");
+        Tagged(plat::FieldName::kScore, score);
     }
 }
 
@@ -101,16 +123,22 @@ void NoLives() {
     plat::std_printf("%s", std::string(count, ' ').c_str());
 }
 
+// The frame around the lights: a blank column and a blank row between it and the outer lights, so
+// its corners stand at (23, 5) and (59, 19).
 void Frame() {
+    constexpr int kLeft = LightColumn(1) - 2;
+    constexpr int kRight = LightColumn(6) + 4;
+    constexpr int kTop = LightRow(1) - 2;
+    constexpr int kBottom = LightRow(6) + 2;
     plat::set_colour(kFrameColour);
-    std::string line(35, kLine);
-    std::string inside(35, ' ');
-    plat::move_cursor(23, 5);
+    std::string line(kRight - kLeft - 1, kLine);
+    std::string inside(kRight - kLeft - 1, ' ');
+    plat::move_cursor(kLeft, kTop);
     plat::con_printf("%c%s%c", kTopLeft, line.c_str(), kTopRight);
-    plat::move_cursor(23, 19);
+    plat::move_cursor(kLeft, kBottom);
     plat::con_printf("%c%s%c", kBottomLeft, line.c_str(), kBottomRight);
-    for (int row = 6; row <= 18; ++row) {
-        plat::move_cursor(23, row);
+    for (int row = kTop + 1; row < kBottom; ++row) {
+        plat::move_cursor(kLeft, row);
         plat::con_printf("%c%s%c", kSide, inside.c_str(), kSide);
     }
 }
@@ -132,20 +160,24 @@ void Cells() {
 // blanking every column the nine marks may have used.
 void ShowLives() {
     if (lives == 0) return;
+    plat::clear_tag();
     plat::move_cursor(55, 25);
     plat::con_printf("Lives: ");
+    plat::set_tag(plat::field_tag(plat::FieldName::kLives));
     if (lives > kMostMarks) {
         std::string blanks(18, ' ');
         plat::std_printf("%s%s", blanks.c_str(), std::string(18, '\b').c_str());
         plat::std_printf("%c x%d", kOmega, lives);
-        return;
+    } else {
+        plat::std_printf("            \b\b\b\b\b\b\b\b\b\b\b\b");
+        for (int k = 1; k <= lives; ++k) plat::std_printf("%c ", kOmega);
     }
-    plat::std_printf("            \b\b\b\b\b\b\b\b\b\b\b\b");
-    for (int k = 1; k <= lives; ++k) plat::std_printf("%c ", kOmega);
+    plat::clear_tag();
 }
 
 void DisplayBoard() {
     plat::set_colour(kLabelColour);
+    plat::clear_tag();
     Panel();
     if (lives != 0)
         ShowLives();
@@ -164,33 +196,40 @@ void ShowValue(Field field, int blanks, std::int16_t value, int colour) {
     MoveTo(field);
     if (colour == kPlain) {
         plat::std_printf("%s%d", back.c_str(), value);
-        return;
+    } else {
+        plat::set_colour(colour);
+        plat::con_printf("%s%d", back.c_str(), value);
     }
-    plat::set_colour(colour);
-    plat::con_printf("%s%d", back.c_str(), value);
+    plat::clear_tag();
 }
 
 void ShowText(Field field, const char* text) {
     MoveTo(field);
     plat::std_printf("%s", text);
+    plat::clear_tag();
 }
 
 void ClearValue(Field field, int blanks, int colour) {
     MoveTo(field);
     plat::set_colour(colour);
     plat::con_printf("%s", std::string(static_cast<std::size_t>(blanks), ' ').c_str());
+    plat::clear_tag();
 }
 
 void ShowLastMove(char label) {
     plat::move_cursor(77, 19);
+    plat::set_tag(plat::field_tag(plat::FieldName::kLastMove));
     plat::std_printf(" \b%c", label);
+    plat::clear_tag();
 }
 
 void ShowLifeMark(int n, int colour) {
     if (n < 1 || n > kMostMarks) return;
     plat::move_cursor(60 + 2 * n, 25);
     plat::set_colour(colour);
+    plat::set_tag(plat::field_tag(plat::FieldName::kLives));
     plat::con_printf("%c ", kOmega);
+    plat::clear_tag();
 }
 
 // The blanks keep the colour of the mark they wipe; the blinking colour is set first all the same,
@@ -199,23 +238,30 @@ void WipeLifeMark(int n) {
     if (n < 1 || n > kMostMarks) return;
     plat::move_cursor(60 + 2 * n, 25);
     plat::set_colour(135);
+    plat::set_tag(plat::field_tag(plat::FieldName::kLives));
     plat::std_printf("  ");
+    plat::clear_tag();
 }
 
+// Each swatch is tagged as the legend with its colour's number.
 void ShowColourLegend() {
     plat::set_colour(kLabelColour);
+    plat::clear_tag();
     plat::move_cursor(1, 8);
     plat::con_printf("ACTIVE COLOURS:");
     for (int k = 1; k <= nocolours && k <= 3; ++k) {
         plat::set_colour(lightcolour[k]);
         plat::move_cursor(5, 8 + 2 * k);
+        plat::set_tag(plat::field_tag(plat::FieldName::kLegend, k));
         plat::con_printf("%c", LightGlyph(k));
     }
+    plat::clear_tag();
     plat::set_colour(kLabelColour);
 }
 
 // A title longer than 30 characters runs under "ACTIVE COLOURS: ", which is drawn after it.
 void ShowBoardTitle(const char* title) {
+    plat::clear_tag();
     plat::move_cursor(20, 1);
     plat::set_colour(kTitleColour);
     plat::con_printf("%s", title);
@@ -224,19 +270,25 @@ void ShowBoardTitle(const char* title) {
     plat::con_printf("ACTIVE COLOURS: ");
     for (int k = 1; k <= nocolours; ++k) {
         plat::set_colour(lightcolour[k]);
-        plat::con_printf("%c ", LightGlyph(k));
+        plat::set_tag(plat::field_tag(plat::FieldName::kLegend, k));
+        plat::con_printf("%c", LightGlyph(k));
+        plat::clear_tag();
+        plat::con_printf(" ");
     }
     plat::set_colour(kLabelColour);
 }
 
 void ShowHintLabel() {
+    plat::clear_tag();
     plat::move_cursor(62, 8);
     plat::std_printf("Hint: ");
 }
 
 void ShowHint(char label) {
     plat::move_cursor(69, 8);
+    plat::set_tag(plat::field_tag(plat::FieldName::kHint));
     plat::std_printf("%c", label);
+    plat::clear_tag();
 }
 
 // "GAME OVER" stands in columns 37 to 45 of the message line.

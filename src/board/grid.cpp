@@ -109,10 +109,13 @@ void Press(int y, int x, bool spread) {
 }
 
 void DrawCell(int y, int x, int s) {
-    plat::move_cursor(6 * x + 19, 2 * y + 5);
-    plat::set_colour(s >= 1 && s <= 3 ? lightcolour[s] : kOffColour);
+    plat::move_cursor(LightColumn(x), LightRow(y));
+    bool lit = s >= 1 && s <= 3;
+    plat::set_colour(lit ? lightcolour[s] : kOffColour);
+    plat::set_tag(plat::light_tag(board[y][x], lit ? s : 0));
     char glyph = LightGlyph(s);
     plat::con_printf("%c%c%c", glyph, board[y][x], glyph);
+    plat::clear_tag();
 }
 
 int Check() {

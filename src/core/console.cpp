@@ -1,7 +1,7 @@
-// The console helpers every screen shares: the ENTER prompt, the three speaker cues and the timed
-// pause, the cursor shape, the case converters, the message-row blanker, the two text fields of the
-// line editor (names and file names) and the menu's digit reader. They hold no state of their own and
-// reach the console only through plat::.
+// The console helpers every screen shares: the ENTER prompt, the yes-or-no question, the three
+// speaker cues and the timed pause, the cursor shape, the case converters, the message-row blanker,
+// the two text fields of the line editor (names and file names) and the menu's digit reader. They
+// hold no state of their own and reach the console only through plat::.
 #include "core/console.h"
 #include "core/lineeditor.h"
 #include "platform/platform.h"
@@ -38,12 +38,14 @@ bool FreeTextKey(int key) { return key != kLineFeed; }
 void Pause() {
     plat::move_cursor(49, 25);
     ShowCursor();
+    plat::set_tag(plat::prompt_tag(kEnter));
     plat::set_colour(7);
     plat::con_printf("Press ");
     plat::set_colour(135);
     plat::con_printf("ENTER");
     plat::set_colour(7);
     plat::con_printf(" to continue . . .");
+    plat::clear_tag();
     int key;
     do {
         // The key is echoed at the cursor and wiped at once. A line feed (Ctrl-J, Ctrl-ENTER) is not
@@ -55,6 +57,28 @@ void Pause() {
     } while (key != kEnter);
     Tune(1);
     HideCursor();
+}
+
+bool AskYesNo() {
+    plat::set_tag(plat::prompt_tag());
+    plat::std_printf("(");
+    plat::set_tag(plat::prompt_tag('y'));
+    plat::std_printf("y");
+    plat::set_tag(plat::prompt_tag());
+    plat::std_printf("/");
+    plat::set_tag(plat::prompt_tag('n'));
+    plat::std_printf("n");
+    plat::set_tag(plat::prompt_tag());
+    plat::std_printf(")");
+    plat::clear_tag();
+    plat::std_printf(" ");
+    ShowCursor();
+    char answer;
+    do {
+        answer = Lcase(static_cast<char>(plat::read_key()));
+    } while (answer != 'y' && answer != 'n');
+    HideCursor();
+    return answer == 'y';
 }
 
 void Tune(int whichone) {
@@ -90,7 +114,9 @@ char Ucase(char lookletter) {
     return static_cast<char>(static_cast<unsigned char>(lookletter) - 32);
 }
 
+// The row and what is written on it next are the message, until another tag is set.
 void Statement(int statementrow) {
+    plat::set_tag(plat::field_tag(plat::FieldName::kMessage));
     plat::move_cursor(1, statementrow);
     for (int column = 1; column <= plat::kColumns; ++column) plat::std_printf(" ");
     plat::move_cursor(1, statementrow);

@@ -1,4 +1,6 @@
-// The line editor: the one loop behind every field the player types into.
+// The line editor: the one loop behind every field the player types into. While it takes keys its
+// field (the cells the text may fill) is tagged as an entry; afterwards they take back the tag that
+// was current before.
 #include "core/lineeditor.h"
 
 #include <vector>
@@ -14,6 +16,9 @@ void EditLine(int slength, KeyFilter admits, char* text) {
         return;
     }
     ShowCursor();
+    plat::Tag before = plat::current_tag();
+    plat::set_tag(plat::entry_tag());
+    plat::tag_cells(0, length);
     std::vector<char> work(static_cast<std::size_t>(slength), 0);
     int i = 0;
     for (;;) {
@@ -39,6 +44,8 @@ void EditLine(int slength, KeyFilter admits, char* text) {
             plat::std_printf("%c", key);
         }
     }
+    plat::set_tag(before);
+    plat::tag_cells(-i, length);
     HideCursor();
     int n = 0;
     while (work[static_cast<std::size_t>(n)] != 0) {

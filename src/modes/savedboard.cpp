@@ -23,14 +23,8 @@ constexpr int kCountBlanks = 2;
 // Asks whether to try another name: true for 'y' or 'Y', false for 'n' or 'N'; other keys are ignored.
 bool TryAgain() {
     Statement(22);
-    plat::std_printf("That is not a valid filename.  Try Again? (y/n) ");
-    ShowCursor();
-    char answer;
-    do {
-        answer = Lcase(static_cast<char>(plat::read_key()));
-    } while (answer != 'y' && answer != 'n');
-    HideCursor();
-    return answer == 'y';
+    plat::std_printf("That is not a valid filename.  Try Again? ");
+    return AskYesNo();
 }
 
 // Chooses the file: one that opens for reading and updating and is laid out as a board file. True

@@ -20,6 +20,10 @@ void clear_screen() { active_backend().screen().clear(); }
 void move_cursor(int col, int row) { active_backend().screen().move_cursor(col, row); }
 void set_colour(int colour) { active_backend().screen().set_colour(colour); }
 void show_cursor(bool visible) { active_backend().screen().show_cursor(visible); }
+void set_tag(const Tag& tag) { active_backend().screen().set_tag(tag); }
+void clear_tag() { active_backend().screen().set_tag(Tag{}); }
+Tag current_tag() { return active_backend().screen().tag(); }
+void tag_cells(int offset, int count) { active_backend().screen().tag_cells(offset, count); }
 
 void con_printf(const char* format, ...) {
     va_list args;

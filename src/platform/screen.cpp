@@ -6,9 +6,16 @@
 namespace plat {
 
 void Screen::clear() {
-    for (auto& row : cells_) row.fill(Cell{' ', colour_});
+    for (auto& row : cells_) row.fill(Cell{' ', colour_, {}});
     col_ = 1;
     row_ = 1;
+    tag_ = {};
+}
+
+void Screen::tag_cells(int offset, int count) {
+    int first = std::max(col_ + offset, 1);
+    int last = std::min(col_ + offset + count - 1, kColumns);
+    for (int col = first; col <= last; ++col) cells_[row_ - 1][col - 1].tag = tag_;
 }
 
 void Screen::move_cursor(int col, int row) {
@@ -18,7 +25,7 @@ void Screen::move_cursor(int col, int row) {
 
 void Screen::scroll() {
     std::copy(cells_.begin() + 1, cells_.end(), cells_.begin());
-    cells_.back().fill(Cell{' ', colour_});
+    cells_.back().fill(Cell{' ', colour_, {}});
 }
 
 void Screen::line_feed() {
@@ -44,7 +51,7 @@ void Screen::console_put(std::uint8_t ch) {
     case '\b':
         if (col_ > 1) --col_;
         return;
-    default: cells_[row_ - 1][col_ - 1] = Cell{ch, colour_}; advance();
+    default: cells_[row_ - 1][col_ - 1] = Cell{ch, colour_, tag_}; advance();
     }
 }
 
@@ -63,7 +70,9 @@ void Screen::stdout_put(std::uint8_t ch) {
 }
 
 void Screen::stdout_glyph(std::uint8_t ch) {
-    cells_[row_ - 1][col_ - 1].ch = ch;
+    Cell& cell = cells_[row_ - 1][col_ - 1];
+    cell.ch = ch;
+    cell.tag = tag_;
     advance();
 }
 

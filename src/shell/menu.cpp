@@ -65,8 +65,10 @@ int Menu() {
     plat::set_colour(3);
     for (const auto& choice : choices) {
         plat::move_cursor(1, choice.row);
+        plat::set_tag(plat::choice_tag(choice.text[0]));  // the line stands for its digit
         plat::con_printf("%s", choice.text);
     }
+    plat::clear_tag();
     plat::set_colour(7);
     ShowCursor();
     Statement(24);

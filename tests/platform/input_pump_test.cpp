@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/input_pump.h"
@@ -119,6 +120,32 @@ TEST(InputPump, Clicks) {
     };
     for (const Case& c : cases) EXPECT_EQ(play(c.reads, on_light), c.keys) << c.name;
     EXPECT_EQ(play({{0, "\x1b[<0;26;7Mz"}}), (std::vector<Key>{{'z', 0}})) << "without a meaning for clicks";
+}
+
+// A source that hands over whole keys (the web page): each call's bytes are decoded at once, a lone
+// ESC is Escape without a wait, and a sequence one call leaves unfinished does not swallow the next.
+TEST(InputPump, WholeKeys) {
+    const std::vector<std::pair<std::vector<std::string>, std::vector<int>>> cases = {
+        {{"a"}, {'a'}},
+        {{"\x1b"}, {27}},
+        {{"\x1b[A", "\x1b[6~"}, {0, 72, 0, 81}},
+        {{"x\x1b"}, {'x', 27}},
+        {{"\x1b[", "b"}, {'b'}},
+        {{"\x1b]0;title", "c"}, {'c'}},  // a string cut off at its end is dropped with it
+        {{"\x1b[<0;26;7M"}, {'A'}},
+    };
+    for (const auto& [calls, keys] : cases) {
+        InputPump pump([](int col, int row) {
+            return col == 26 && row == 7 ? std::vector<int>{'A'} : std::vector<int>{};
+        });
+        std::vector<int> got;
+        for (const std::string& bytes : calls) {
+            pump.arrived_whole(bytes);
+            while (pump.has_key()) got.push_back(pump.take_key());
+        }
+        EXPECT_EQ(got, keys) << calls[0];
+        EXPECT_EQ(pump.wait_limit(-1, at(0)), -1) << calls[0] << ": nothing waits";
+    }
 }
 
 TEST(InputPump, WaitLimit) {

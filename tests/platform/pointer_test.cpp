@@ -122,9 +122,9 @@ TEST_F(PointerTest, YesNoQuestionOnlyItsTwoLetters) {
     });
 }
 
-// Screens built by hand: a target's words out of their place, or a grid without its frame, mean
-// nothing.
-TEST(PointerScreen, LookAlikesOutOfPlaceMeanNothing) {
+// Screens built by hand: text that reads like a target means nothing, wherever it stands and
+// whatever else the screen shows; only cells drawn as a target are one, until drawn over.
+TEST(PointerScreen, LookAlikesMeanNothingOnlyTaggedCellsDo) {
     plat::Screen screen;
     screen.move_cursor(1, 4);
     screen.console_write("1 - a line that reads like a choice, with no menu heading");
@@ -138,7 +138,25 @@ TEST(PointerScreen, LookAlikesOutOfPlaceMeanNothing) {
 
     screen.move_cursor(35, 1);
     screen.console_write("MAIN MENU");
+    screen.move_cursor(1, 25);
+    screen.console_write("Press ENTER to continue . . . (y/n)");
+    EXPECT_EQ(plat::pointer::keys_at(screen, 1, 4), Keys{});
+    EXPECT_EQ(plat::pointer::keys_at(screen, 5, 25), Keys{});
+    EXPECT_EQ(plat::pointer::keys_at(screen, 32, 25), Keys{});
+
+    screen.move_cursor(1, 4);
+    screen.set_tag(plat::choice_tag('1'));
+    screen.console_write("1 - a choice");
+    screen.set_tag({});
     EXPECT_EQ(plat::pointer::keys_at(screen, 1, 4), Keys{'1'});
+    EXPECT_EQ(plat::pointer::keys_at(screen, 12, 4), Keys{'1'});
+    EXPECT_EQ(plat::pointer::keys_at(screen, 13, 4), Keys{});
+    screen.move_cursor(5, 4);
+    screen.stdout_write("plain");  // drawn over, through either channel: no longer the choice
+    EXPECT_EQ(plat::pointer::keys_at(screen, 5, 4), Keys{});
+    EXPECT_EQ(plat::pointer::keys_at(screen, 4, 4), Keys{'1'});
+    screen.clear();
+    EXPECT_EQ(plat::pointer::keys_at(screen, 1, 4), Keys{});
 }
 
 }  // namespace

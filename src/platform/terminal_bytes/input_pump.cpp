@@ -29,6 +29,25 @@ int InputPump::take_key() {
     return code;
 }
 
+void InputPump::take(const keys::Decoded& d) {
+    for (int i = 0; i < d.count; ++i) keys_.push_back(d.codes[static_cast<std::size_t>(i)]);
+    if (d.outcome == keys::Outcome::Click && click_keys_)
+        for (int code : click_keys_(d.col, d.row)) keys_.push_back(code);
+    input_.erase(0, static_cast<std::size_t>(d.used));
+}
+
+void InputPump::arrived_whole(std::string_view bytes) {
+    input_.append(bytes);
+    while (!input_.empty()) {
+        keys::Decoded d = keys::decode(input_, true, skip_);
+        if (d.used <= 0) break;
+        take(d);
+    }
+    input_.clear();
+    skip_ = keys::Skip::None;
+    pending_ = false;
+}
+
 void InputPump::arrived(std::string_view bytes, Clock::time_point now) {
     input_.append(bytes);
     // A sequence being dropped whose end has not come while the input lay quiet for the wait is
@@ -46,10 +65,7 @@ void InputPump::arrived(std::string_view bytes, Clock::time_point now) {
             }
             return;
         }
-        for (int i = 0; i < d.count; ++i) keys_.push_back(d.codes[static_cast<std::size_t>(i)]);
-        if (d.outcome == keys::Outcome::Click && click_keys_)
-            for (int code : click_keys_(d.col, d.row)) keys_.push_back(code);
-        input_.erase(0, static_cast<std::size_t>(d.used));
+        take(d);
         pending_ = false;
     }
     if (skip_ != keys::Skip::None && !pending_) {

@@ -1,12 +1,13 @@
 // The web back end. The screen model goes to the page's canvas each time the game waits; keys come
 // from the page's key events, which arrive as the bytes a terminal would send and go through the
-// terminal's own decoder, so that every key means what it means in the terminal. With each new
-// screen goes the key a click on each of its cells stands for (the pointer table), so that the page
-// knows at once what a click or a tap does. The game's blocking waits become the browser's through
-// ASYNCIFY: the game's stack is put aside while the page runs, and taken up again when a key or the
-// end of a wait comes. The page never calls into the game while it is put aside: it queues what the
-// player did, and the game takes it when it looks for keys. Tones go to the page's Web Audio
-// oscillator. The page's side of each call lives in web/page.js (the Module.quendar* functions).
+// terminal's input pump and decoder, so that every key means what it means in the terminal. With
+// each new screen go the key a click on each cell stands for (the pointer table), so that the page
+// knows at once what a click or a tap does, and the screen's parts as JSON, for the page's own
+// layouts of the screen. The game's blocking waits become the browser's through ASYNCIFY: the
+// game's stack is put aside while the page runs, and taken up again when a key or the end of a wait
+// comes. The page never calls into the game while it is put aside: it queues what the player did,
+// and the game takes it when it looks for keys. Tones go to the page's Web Audio oscillator. The
+// page's side of each call lives in web/page.js (the Module.quendar* functions).
 #include "platform/web_backend.h"
 
 #include <emscripten.h>
@@ -15,21 +16,24 @@
 #include <array>
 #include <cstdint>
 #include <ctime>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/keys.h"
+#include "platform/input_pump.h"
+#include "platform/parts.h"
 #include "platform/pointer.h"
 
 // The page's side. Each is a call into page.js; the asynchronous ones suspend the game until the
 // promise they await settles. The JavaScript inside is laid out by hand.
 // clang-format off
-EM_JS(void, quendar_js_present, (const std::uint8_t* cells, const std::int16_t* clicks, int col, int row, int visible), {
-    Module.quendarPresent(HEAPU8.subarray(cells, cells + 4000), HEAP16.subarray(clicks >> 1, (clicks >> 1) + 2000),
-                          col, row, visible !== 0);
+// count cells: a character and an attribute each, and a click's key each; parts is the screen's parts
+// as JSON when they changed since the last call, else null.
+EM_JS(void, quendar_js_present, (const std::uint8_t* cells, const std::int16_t* clicks, int count, int col, int row,
+                                 int visible, const char* parts), {
+    Module.quendarPresent(HEAPU8.subarray(cells, cells + 2 * count), HEAP16.subarray(clicks >> 1, (clicks >> 1) + count),
+                          col, row, visible !== 0, parts ? UTF8ToString(parts) : null);
 });
 // Copies the bytes of what the player typed or clicked since the last call (at most size); their count.
 EM_JS(int, quendar_js_take, (char* buffer, int size), {
@@ -51,19 +55,17 @@ public:
     int read_key() override {
         present();
         take();
-        while (keys_.empty()) {
+        while (!pump_.has_key()) {
             quendar_js_key_arrives();
             take();
         }
-        int code = keys_.front();
-        keys_.pop_front();
-        return code;
+        return pump_.take_key();
     }
 
     bool key_waiting() override {
         present();
         take();
-        return !keys_.empty();
+        return pump_.has_key();
     }
 
     void tone(int hz) override { quendar_js_tone(hz); }
@@ -94,50 +96,49 @@ public:
 
 private:
     // What the page queued, as keys: the bytes of each key event as a terminal would send them
-    // (complete, since a browser hands over a whole key at a time), and a click as its key's byte.
+    // (whole, since a browser hands over a whole key at a time), and a click as its key's byte.
     void take() {
         char buffer[256];
         int n;
-        while ((n = quendar_js_take(buffer, sizeof buffer)) > 0) {
-            std::string_view bytes(buffer, static_cast<std::size_t>(n));
-            keys::Skip skip = keys::Skip::None;
-            while (!bytes.empty()) {
-                keys::Decoded d = keys::decode(bytes, true, skip);
-                if (d.used <= 0) break;
-                for (int i = 0; i < d.count; ++i) keys_.push_back(d.codes[static_cast<std::size_t>(i)]);
-                bytes.remove_prefix(static_cast<std::size_t>(d.used));
-            }
-        }
+        while ((n = quendar_js_take(buffer, sizeof buffer)) > 0)
+            pump_.arrived_whole(std::string_view(buffer, static_cast<std::size_t>(n)));
     }
 
-    // The screen as the page draws it (each cell's character and attribute, row by row), and when it
-    // has changed, the key a click on each cell stands for (-1 for none).
+    // The screen as the page draws it (each cell's character and attribute, row by row), and when any
+    // cell or its tag has changed, the key a click on each cell stands for (-1 for none) and the parts.
     void present() {
-        std::array<std::uint8_t, kCells * 2> fresh{};
-        std::size_t i = 0;
+        bool changed = !known_;
+        std::size_t k = 0;
         for (int row = 1; row <= kRows; ++row) {
-            for (int col = 1; col <= kColumns; ++col) {
+            for (int col = 1; col <= kColumns; ++col, ++k) {
                 const Cell& cell = screen().at(col, row);
-                fresh[i++] = cell.ch;
-                fresh[i++] = cell.attr;
+                if (cell == shown_[k]) continue;
+                shown_[k] = cell;
+                changed = true;
             }
         }
-        if (fresh != cells_ || !clicks_known_) {
-            cells_ = fresh;
+        std::string parts;
+        if (changed) {
+            for (std::size_t i = 0; i < kCells; ++i) {
+                bytes_[2 * i] = shown_[i].ch;
+                bytes_[2 * i + 1] = shown_[i].attr;
+            }
             std::vector<int> map = pointer::key_map(screen());
-            for (std::size_t k = 0; k < kCells; ++k) clicks_[k] = static_cast<std::int16_t>(map[k] != 0 ? map[k] : -1);
-            clicks_known_ = true;
+            for (std::size_t i = 0; i < kCells; ++i) clicks_[i] = static_cast<std::int16_t>(map[i] != 0 ? map[i] : -1);
+            parts = parts_json(read_parts(screen()));
+            known_ = true;
         }
-        quendar_js_present(cells_.data(), clicks_.data(), screen().cursor_col(), screen().cursor_row(),
-                           screen().cursor_visible() ? 1 : 0);
+        quendar_js_present(bytes_.data(), clicks_.data(), static_cast<int>(kCells), screen().cursor_col(),
+                           screen().cursor_row(), screen().cursor_visible() ? 1 : 0, changed ? parts.c_str() : nullptr);
     }
 
     static constexpr const char* kPageFolder = "/page";  // page.js's PAGE_DIR
     static constexpr std::size_t kCells = kColumns * kRows;
-    std::array<std::uint8_t, kCells * 2> cells_{};
+    std::array<Cell, kCells> shown_{};  // the cells as last handed over, tags and all
+    std::array<std::uint8_t, kCells * 2> bytes_{};
     std::array<std::int16_t, kCells> clicks_{};
-    bool clicks_known_ = false;
-    std::deque<int> keys_;  // keys typed or clicked and not yet read by the game
+    bool known_ = false;
+    terminal::InputPump pump_;  // keys typed or clicked and not yet read by the game
 };
 
 WebBackend* g_backend = nullptr;

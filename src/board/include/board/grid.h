@@ -21,6 +21,11 @@ void InitBoard();                       // ring 0, every cell OFF; draws nothing
 void Update(int y, int x);              // advances one light and redraws it; outside 1..6 does nothing
 void Press(int y, int x, bool spread);  // the cell, then (spread) below, above, right and left
 int Check();                            // 1 when all 36 lights are OFF
+// Where the light of the cell (y, x) stands on the board screen: three cells from column
+// LightColumn(x) of row LightRow(y), six columns and two rows apart. The board screen's frame is
+// drawn around them.
+constexpr int LightColumn(int x) { return 6 * x + 19; }
+constexpr int LightRow(int y) { return 2 * y + 5; }
 // Draws the cell at (y, x) as a light in state s (-1 OFF, 1..3 lit): its label between two glyphs of
-// the state (LightGlyph: full blocks, unless the patterns are on).
+// the state (LightGlyph: full blocks, unless the patterns are on), tagged as that light.
 void DrawCell(int y, int x, int s);

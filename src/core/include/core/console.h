@@ -1,5 +1,6 @@
-// The console helpers every screen uses: the ENTER prompt, the sound cues, the timed pause, the
-// cursor shape, the case converters, the message-row blanker, the text fields and the digit reader.
+// The console helpers every screen uses: the ENTER prompt, the yes-or-no question, the sound cues, the
+// timed pause, the cursor shape, the case converters, the message-row blanker, the text fields and
+// the digit reader.
 #pragma once
 
 // The key codes the prompts of every screen take, as the console's key reader delivers them.
@@ -14,7 +15,10 @@ void HideCursor();
 void ShowCursor();
 char Lcase(char lookletter);       // 'A'-'Z' to 'a'-'z'; every other code unchanged
 char Ucase(char lookletter);       // 'A'-'Z' unchanged; every other code less 32, modulo 256
-void Statement(int statementrow);  // blanks the row, cursor to its column 1
+void Statement(int statementrow);  // blanks the row, cursor to its column 1; it is the message (tag)
+// "(y/n) " at the cursor, a click on its y or n standing for that key; waits for y or n in either
+// case, with the cursor shown, and says whether it was y. Every other key is ignored.
+bool AskYesNo();
 // Edits one line at the cursor into name (at least slength bytes) with the line editor: at most
 // slength - 1 characters, never empty; filename nonzero admits only letters, digits and '!', zero
 // every key but a line feed.

@@ -3,6 +3,7 @@
 // headless test back end) is chosen by main or by the test harness, never by the game.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -12,7 +13,7 @@ namespace plat {
 inline constexpr int kColumns = 80;
 inline constexpr int kRows = 25;
 
-void clear_screen();                 // every cell a blank in the current colour; cursor to (1, 1)
+void clear_screen();                 // every cell a blank in the current colour, untagged; cursor to (1, 1)
 void move_cursor(int col, int row);  // (column, row), both from 1; clamped to the screen
 void set_colour(int colour);         // current text colour for console output
 void show_cursor(bool visible);      // cursor shape: normal underline or hidden
@@ -23,6 +24,59 @@ void con_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Standard output: plain characters that keep the colour the cell already has. "\n" to column 1 of the
 // next row, "\r" column 1, "\b" one column left without erasing; same wrap and scroll.
 void std_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// ---- What each cell is: a tag beside its character and colour, set the way the colour is ----
+// A tag says what a click or a tap on the cell stands for (its keys) and what the cell shows. The
+// current tag goes onto every cell either output channel writes, until it is changed; whatever is
+// drawn over a cell replaces its tag. Tags never reach the terminal.
+enum class Role : std::uint8_t {
+    kText,    // plain text, or nothing at all
+    kLight,   // a light of the grid: its label is its key, state its look
+    kChoice,  // a menu choice: a click is its key
+    kPrompt,  // a prompt naming the keys it takes: a click on a cell is that cell's keys (if any)
+    kEntry,   // the line editor's field while it takes a name or a title
+    kField,   // a named value of the screen
+};
+enum class FieldName : std::uint8_t {
+    kNone,
+    kLevel,
+    kScore,
+    kMoves,  // the remaining moves, the practice stack, the designer's depth, a saved board's moves used
+    kHint,
+    kLastMove,
+    kLives,
+    kBest,
+    kChampion,
+    kLegend,   // the colour legend: its heading, and each swatch with state its colour number
+    kMessage,  // the message rows
+};
+struct Tag {
+    Role role = Role::kText;
+    FieldName field = FieldName::kNone;  // kField: which one
+    std::uint8_t state = 0;              // kLight: 0 OFF, 1..3 lit in that colour; a legend swatch's colour
+    std::uint8_t count = 0;              // how many key codes a click stands for
+    std::array<std::uint8_t, 2> keys{};  // those key codes, in order
+    friend bool operator==(const Tag&, const Tag&) = default;
+};
+
+// The tags the game draws with.
+inline Tag light_tag(char label, int state) {
+    return {Role::kLight, FieldName::kNone, static_cast<std::uint8_t>(state), 1, {static_cast<std::uint8_t>(label), 0}};
+}
+inline Tag choice_tag(int key) { return {Role::kChoice, FieldName::kNone, 0, 1, {static_cast<std::uint8_t>(key), 0}}; }
+inline Tag prompt_tag(int key) { return {Role::kPrompt, FieldName::kNone, 0, 1, {static_cast<std::uint8_t>(key), 0}}; }
+inline Tag prompt_tag() { return {Role::kPrompt, FieldName::kNone, 0, 0, {}}; }  // a prompt's cell with no click
+inline Tag entry_tag() { return {Role::kEntry, FieldName::kNone, 0, 0, {}}; }
+inline Tag field_tag(FieldName field, int state = 0) {
+    return {Role::kField, field, static_cast<std::uint8_t>(state), 0, {}};
+}
+
+void set_tag(const Tag& tag);  // the tag of every cell written from now on
+void clear_tag();              // plain text from now on (as after clear_screen)
+Tag current_tag();
+// Gives count cells of the cursor's row, from offset columns right of the cursor (left when
+// negative), the current tag; their characters, their colours and the cursor stay as they are.
+void tag_cells(int offset, int count);
 
 // ---- Keyboard: one PC key code at a time; a cursor or function key is a 0 then its scan code ----
 int read_key();       // waits for a key; no echo

@@ -1,6 +1,6 @@
-// What a click or a tap on the screen means: the keys it stands for, read from what the screen shows
-// (the game itself knows nothing of pointers). A pure function of the screen model and a cell, shared
-// by every back end that has a pointer.
+// What a click or a tap on the screen means: the keys it stands for, as the tag of the cell under it
+// says (the code that drew the cell set it). A pure function of the screen model and a cell, shared by
+// every back end that has a pointer.
 #pragma once
 
 #include <vector>
@@ -9,14 +9,13 @@
 
 namespace plat::pointer {
 
-// The key codes a click on the cell (column, row), both from 1, stands for: on the board screen a
-// light's label, on the main menu a choice's digit, on "Press ENTER to continue" ENTER (13), on the
-// y or the n of "(y/n)" that letter. Anywhere else, or outside the screen, nothing.
+// The key codes a click on the cell (column, row), both from 1, stands for: its tag's keys. Nothing
+// for an untagged cell, or outside the screen.
 std::vector<int> keys_at(const Screen& screen, int col, int row);
 
-// The key of every cell at once, row by row from (1, 1), 0 where a click means nothing: what keys_at
-// gives (every target stands for one key), for a back end that hands the whole table over with each
-// screen.
+// The first key of every cell at once, row by row from (1, 1), 0 where a click means nothing, for a
+// back end that hands the whole table over with each screen (every target the game draws stands for
+// one key; the screen's parts list all of a target's keys).
 std::vector<int> key_map(const Screen& screen);
 
 }  // namespace plat::pointer

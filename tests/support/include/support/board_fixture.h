@@ -43,10 +43,10 @@ protected:
     }
 
     // The three characters of a cell on screen, and whether all three are in one colour.
-    std::string CellText(int y, int x) { return h.text(6 * x + 19, 2 * y + 5, 3); }
+    std::string CellText(int y, int x) { return h.text(LightColumn(x), LightRow(y), 3); }
     int CellColour(int y, int x) {
-        int c = h.colour(6 * x + 19, 2 * y + 5);
-        if (h.colour(6 * x + 20, 2 * y + 5) != c || h.colour(6 * x + 21, 2 * y + 5) != c) return -1;
+        int c = h.colour(LightColumn(x), LightRow(y));
+        if (h.colour(LightColumn(x) + 1, LightRow(y)) != c || h.colour(LightColumn(x) + 2, LightRow(y)) != c) return -1;
         return c;
     }
 

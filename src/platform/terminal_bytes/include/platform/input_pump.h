@@ -37,12 +37,16 @@ public:
     // What a read brought at now (nothing when the wait ended with no input), decoded as far as it
     // goes: keys for the game, an unfinished sequence kept for the next read or for the wait's end.
     void arrived(std::string_view bytes, Clock::time_point now);
+    // What a source that never splits a key brought (a page hands over each key event whole): decoded
+    // at once as complete, so that nothing waits for more and a lone ESC is the Escape key.
+    void arrived_whole(std::string_view bytes);
 
     bool has_key() const { return !keys_.empty(); }
     int take_key();  // the oldest decoded key not yet taken; only when has_key()
 
 private:
     bool waited_out(Clock::time_point now) const;  // quiet for the whole Escape wait
+    void take(const keys::Decoded& d);             // its keys (a click's, too) queued, its bytes used
 
     ClickKeys click_keys_;
     std::deque<int> keys_;                // decoded keys not yet taken by the game
