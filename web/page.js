@@ -503,11 +503,17 @@
     for (const prompt of p.prompts) {
       const node = document.createElement("span");
       node.className = "line";
-      node.append(prompt.text.trim().replace(/ +/g, " "));
-      for (const key of [...prompt.keys]) node.append(keyButton(key, keyName(key)));
       if (prompt.entry) {
+        // A name or a title being typed: what has been typed so far, and the keys that end or mend
+        // it; the device's keyboard types into the typing field under the layout.
         entry = true;
-        node.append(keyButton("\b", "BACKSPACE"));
+        const typed = document.createElement("span");
+        typed.className = "typed";
+        typed.textContent = cellText(prompt.col, prompt.row, prompt.width).trimEnd() || "\u00a0";
+        node.append(typed, keyButton("\r", "ENTER"), keyButton("\b", "BACKSPACE"));
+      } else {
+        node.append(prompt.text.trim().replace(/ +/g, " "));
+        for (const key of [...prompt.keys]) node.append(keyButton(key, keyName(key)));
       }
       pieces[prompt.row].push({ col: prompt.col, width: prompt.width, kind: "prompt", node });
     }
@@ -567,8 +573,7 @@
         col = piece.col + piece.width;
       }
       textUpTo(COLUMNS + 1);
-      if (line.childNodes.length === 0) continue;
-      if (rowPieces.length > 0 || line.textContent.trim() !== "") {
+      if (line.children.length > 0 || line.textContent.trim() !== "") {
         list = null;
         out.append(line);
       }
@@ -577,7 +582,8 @@
     view.replaceChildren(out);
     const wasEntry = document.body.classList.contains("entry");
     document.body.classList.toggle("entry", entry);
-    if (wasEntry && !entry && touchLayout && document.activeElement === typing) typing.blur();
+    if (touchLayout && entry && !wasEntry) typing.focus();  // the device's keyboard, where it may come unasked
+    if (touchLayout && wasEntry && !entry && document.activeElement === typing) typing.blur();
   }
 
   // The polite live region: what changed since the last screen, in the fields and the messages.

@@ -472,7 +472,8 @@ test("board_designed_won_by_clicks_and_kept", (url) => inFreshBrowser(async (bro
   await waitFor(page, "Press ENTER to continue");
   await shot(page, "07-record");
 
-  // Read back after a reload straight away.
+  // Read back after a reload straight away (the board still shows: the page asks first).
+  page.once("dialog", (dialog) => dialog.accept());
   await page.reload();
   await page.evaluate(() => window.quendar.ready);
   await toMenu(page);
@@ -649,6 +650,136 @@ test("end_of_game", (url) => inFreshBrowser(async (browser) => {
   await page.evaluate(() => window.quendar.ready);
   await waitFor(page, "DELUXE QUENDAR");
   assert.equal(await page.evaluate(() => window.quendar.exited()), null);
+}));
+
+// The target standing for the keys, brought into view (the touch layout scrolls), and where it is.
+async function targetFor(page, keys) {
+  try {
+    await page.waitForFunction((k) => window.quendar.targets().some((t) => t.keys === k), { timeout: STEP_MS }, keys);
+  } catch {
+    throw new Error(`no target for ${JSON.stringify(keys)}: ${JSON.stringify(await page.evaluate(() => window.quendar.targets()))}\n${(await rows(page)).join("\n")}`);
+  }
+  return page.evaluate(async (k) => {
+    const button = [...document.querySelectorAll("#view [data-keys]")].find((b) => b.dataset.keys === k);
+    if (button && document.body.classList.contains("touch")) {
+      button.scrollIntoView({ block: "center" });
+      await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
+    }
+    return window.quendar.targets().find((t) => t.keys === k);
+  }, keys);
+}
+async function tap(page, keys) {
+  const t = await targetFor(page, keys);
+  await page.touchscreen.tap(t.x + t.width / 2, t.y + t.height / 2);
+}
+async function click(page, keys) {
+  const t = await targetFor(page, keys);
+  await page.mouse.click(t.x + t.width / 2, t.y + t.height / 2);
+}
+const field = (page, name) => page.evaluate((n) => {
+  const found = window.quendar.parts()?.fields.find((f) => f.name === n);
+  return found ? found.text.trim() : null;
+}, name);
+const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+
+// A practice game on a phone held upright, by taps alone: each level solved by tapping the light
+// the hint names, until the game says so and goes on to the next; then "." ends it.
+test("practice_game_won_by_taps_on_a_phone", (url) => inFreshBrowser(async (browser) => {
+  const page = await open(browser, url, PHONE);
+  assert.equal(await page.evaluate(() => document.body.classList.contains("touch")), true);
+  await waitFor(page, "Press ENTER to continue");
+  await tap(page, "\r");
+  await waitFor(page, "MAIN MENU");
+  await shot(page, "touch-menu", true);
+  await tap(page, "2");
+  await waitFor(page, "MOVE?");
+  for (let level = 1; level <= 2; ++level) {
+    for (let presses = 0; !(await rows(page)).some((row) => row.includes("Success!")); ++presses) {
+      assert.ok(presses < 40, "the hints lead to the solution");
+      const hint = await field(page, "hint");
+      assert.match(hint, /^[A-Z0-9]$/, "a hint names a light");
+      const before = JSON.stringify(await page.evaluate(() => window.quendar.parts().lights));
+      await tap(page, hint);
+      await page.waitForFunction((b) => JSON.stringify(window.quendar.parts()?.lights) !== b || window.quendar.rows().some((r) => r.includes("Success!")),
+                                 { timeout: STEP_MS }, before);
+      if (level === 1 && presses === 0) await shot(page, "touch-practice", true);
+    }
+    await shot(page, `touch-practice-level-${level}-won`, true);
+    await waitGone(page, "Success!");  // the next level comes by itself
+  }
+  await waitFor(page, "MOVE?");
+  await tap(page, ".");
+  await waitFor(page, "Press ENTER to continue");
+  await tap(page, "\r");
+  await waitFor(page, "MAIN MENU");
+}));
+
+// A board designed and saved on a phone: the choices, the lights and the keys tapped, its name and
+// title typed on the device's keyboard.
+test("board_designed_by_taps_and_the_device_keyboard", (url) => inFreshBrowser(async (browser) => {
+  const page = await open(browser, url, PHONE);
+  await waitFor(page, "Press ENTER to continue");
+  await tap(page, "\r");
+  await tap(page, "3");
+  await waitFor(page, "Please Enter the filename of your board:");
+  const typeOnDevice = async (text) => {
+    const box = await page.$eval("#typing", (field) => {
+      const r = field.getBoundingClientRect();
+      return { x: r.x + r.width / 2, y: r.y + r.height / 2, height: r.height };
+    });
+    assert.ok(box.height >= 44, "the typing field is there to tap");
+    await page.touchscreen.tap(box.x, box.y);
+    assert.equal(await page.evaluate(() => document.activeElement.id), "typing");
+    for (const ch of text) await page.keyboard.sendCharacter(ch);
+  };
+  await typeOnDevice("tapboarx");
+  await tap(page, "\b");
+  await typeOnDevice("d");
+  await waitFor(page, "Please Enter the filename of your board: tapboard");
+  await shot(page, "touch-typing", true);
+  await tap(page, "\r");
+  await waitFor(page, "Please Enter the title of your board:");
+  await typeOnDevice("Tapped");
+  await tap(page, "\r");
+  await waitFor(page, "MOVE?");
+  for (const label of "A0") {
+    const before = await page.evaluate((l) => window.quendar.parts().lights.find((x) => x.label === l).state, label);
+    await tap(page, label);
+    await page.waitForFunction((l, b) => window.quendar.parts().lights.find((x) => x.label === l).state !== b,
+                               { timeout: STEP_MS }, label, before);
+  }
+  await shot(page, "touch-designer", true);
+  await tap(page, ".");
+  await waitFor(page, "Writing to file");
+  await tap(page, "\r");
+  await waitFor(page, "MAIN MENU");
+  const stored = await page.evaluate(() => new Promise((resolve, reject) => {
+    const request = indexedDB.open("/quendar");
+    request.onerror = () => reject(request.error);
+    request.onsuccess = () => {
+      const keys = request.result.transaction("FILE_DATA").objectStore("FILE_DATA").getAllKeys();
+      keys.onsuccess = () => resolve(keys.result);
+      keys.onerror = () => reject(keys.error);
+    };
+  }));
+  assert.ok(stored.includes("/quendar/tapboard.brd"), `stored: ${stored}`);
+}));
+
+// With a mouse alone, every key a screen takes: "." on the exit line, SPACE and ENTER on the
+// settings screen.
+test("mouse_play_whole", (url) => inFreshBrowser(async (browser) => {
+  const page = await open(browser, url);
+  await waitFor(page, "Press ENTER to continue");
+  await click(page, "\r");
+  await waitFor(page, "MAIN MENU");
+  await click(page, "8");
+  await raiseColours(page, (key) => click(page, key === "Enter" ? "\r" : key));
+  await click(page, "1");
+  await waitFor(page, "Lives:");
+  await click(page, ".");
+  await waitFor(page, "Press ENTER to continue");
+  await click(page, "\r");
+  await waitFor(page, "MAIN MENU");
 }));
 
 // The service worker's cache holds every file of the build it was made for.
