@@ -69,6 +69,13 @@ void Tagged(plat::FieldName field, int value) {
     plat::clear_tag();
 }
 
+// The panel's line that names the key that leaves the board: a click on it stands for that key.
+void Leave(const char* text) {
+    plat::set_tag(plat::prompt_tag('.'));
+    plat::con_printf("%s", text);
+    plat::clear_tag();
+}
+
 void Panel() {
     switch (mode) {
     case 1:
@@ -77,25 +84,25 @@ void Panel() {
         plat::con_printf("Level: ");
         Tagged(plat::FieldName::kLevel, levels);
         plat::move_cursor(1, 3);
-        plat::con_printf("----press '.' to exit----");
+        Leave("----press '.' to exit----");
         plat::move_cursor(50, 2);
         plat::con_printf("Remaining Moves: ");
         break;
     case 3:
         plat::move_cursor(1, 3);
-        plat::con_printf("----press '.' when done----");
+        Leave("----press '.' when done----");
         plat::move_cursor(50, 2);
         plat::con_printf("          Depth: ");
         break;
     case 4:
         plat::move_cursor(1, 3);
-        plat::con_printf("----press '.' when done----");
+        Leave("----press '.' when done----");
         plat::move_cursor(50, 2);
         plat::con_printf("WILDCAT MODE");
         break;
     case 5:
         plat::move_cursor(1, 3);
-        plat::con_printf("----press '.' to exit----");
+        Leave("----press '.' to exit----");
         plat::move_cursor(40, 3);
         plat::con_printf("     Moves Used: ");
         plat::move_cursor(40, 4);

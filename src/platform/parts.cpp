@@ -108,7 +108,8 @@ std::string TextUtf8(const std::string& text) {
 }
 
 void Place(std::string& out, int col, int row, int width) {
-    out += ",\"col\":" + std::to_string(col) + ",\"row\":" + std::to_string(row) + ",\"width\":" + std::to_string(width);
+    out += ",\"col\":" + std::to_string(col) + ",\"row\":" + std::to_string(row) +
+           ",\"width\":" + std::to_string(width);
 }
 
 }  // namespace

@@ -93,7 +93,14 @@ void PutSettings() {
     plat::clear_screen();
     plat::set_colour(7);
     plat::move_cursor(1, 1);
-    plat::con_printf("Press SPACE to change an option, press ENTER to accept.");
+    // Each half of the line stands for the key it names.
+    plat::set_tag(plat::prompt_tag(kSpace));
+    plat::con_printf("Press SPACE to change an option");
+    plat::clear_tag();
+    plat::con_printf(", ");
+    plat::set_tag(plat::prompt_tag(kEnter));
+    plat::con_printf("press ENTER to accept.");
+    plat::clear_tag();
     plat::move_cursor(1, 3);
     plat::con_printf("Colours (difficulty): ");
     StepNumber(nocolours, 23, 3, 4, 1);

@@ -1,7 +1,7 @@
 # The mouse in the terminal: the game switches the terminal's mouse reports on (SGR form) while it
 # runs, and a click means what the screen shows under it: the ENTER prompt is ENTER, a menu line its
-# choice, a light the press of that light; any other click, a release or another button means
-# nothing, and keys go on working as before. Ctrl-Z switches the reports off until the game resumes,
+# choice, a light the press of that light, the board's "press '.'" line the '.' that leaves it; any
+# other click, a release or another button means nothing, and keys go on working as before. Ctrl-Z switches the reports off until the game resumes,
 # and the end of the game leaves them off (every other way out is checked by e2e_expect_restored).
 # The reports are written into the pane's input as a terminal sends them, and once through tmux
 # itself: a client attached from a terminal of its own (script's), whose click tmux hands on to the
@@ -81,7 +81,7 @@ exec 7>&-
 e2e_tmux detach-client -s game > /dev/null 2>&1 || true
 e2e_tmux set -g mouse off
 
-e2e_type .
+click 12 3  # "----press '.' when done----"
 e2e_wait_for "Press ENTER to continue . . ."
 click 60 25
 e2e_wait_for "Please enter a choice:"

@@ -58,15 +58,30 @@ protected:
                 EXPECT_EQ(light.state, status[y][x] == -1 ? 0 : status[y][x]);
             }
         }
-        // A target for each light and nothing else.
-        ASSERT_EQ(parts.targets.size(), 36u);
+        // A target for each light, and the panel's line that leaves the board (row 3, above them)
+        // before them.
+        ASSERT_EQ(parts.targets.size(), 37u);
+        EXPECT_EQ(parts.targets[0].keys, ".");
+        EXPECT_EQ(parts.targets[0].col, 1);
+        EXPECT_EQ(parts.targets[0].row, 3);
         for (std::size_t i = 0; i < 36; ++i) {
-            EXPECT_EQ(parts.targets[i].keys, parts.lights[i].keys);
-            EXPECT_EQ(parts.targets[i].col, parts.lights[i].col);
-            EXPECT_EQ(parts.targets[i].row, parts.lights[i].row);
-            EXPECT_EQ(parts.targets[i].width, 3);
-            EXPECT_EQ(parts.targets[i].height, 1);
+            const plat::Target& target = parts.targets[i + 1];
+            EXPECT_EQ(target.keys, parts.lights[i].keys);
+            EXPECT_EQ(target.col, parts.lights[i].col);
+            EXPECT_EQ(target.row, parts.lights[i].row);
+            EXPECT_EQ(target.width, 3);
+            EXPECT_EQ(target.height, 1);
         }
+    }
+
+    // The panel's line that names '.', which leaves the board.
+    static void ExpectTheLeavePrompt(const plat::Part& prompt, const std::string& text) {
+        EXPECT_EQ(prompt.role, plat::Role::kPrompt);
+        EXPECT_EQ(prompt.keys, ".");
+        EXPECT_EQ(prompt.text, text);
+        EXPECT_EQ(prompt.col, 1);
+        EXPECT_EQ(prompt.row, 3);
+        EXPECT_EQ(prompt.width, static_cast<int>(text.size()));
     }
 
     support::Harness h;
@@ -139,7 +154,8 @@ TEST_F(PartsTest, NormalGameBoardScreenNamesItsLightsAndFields) {
             EXPECT_EQ(f.state, 1);  // the swatch of colour 1
         }
     }
-    EXPECT_TRUE(parts.prompts.empty());
+    ASSERT_EQ(parts.prompts.size(), 1u);
+    ExpectTheLeavePrompt(parts.prompts[0], "----press '.' to exit----");
     EXPECT_TRUE(parts.choices.empty());
 }
 
@@ -174,10 +190,11 @@ TEST_F(PartsTest, TheLineEditorsFieldIsAnEntryWhileItTakesKeys) {
 TEST_F(PartsTest, DesignerBoardScreenWhileItsTitleIsTyped) {
     plat::Parts parts = Reach("\r3mine\r");
     ExpectTheGrid(parts);
-    ASSERT_EQ(parts.prompts.size(), 1u) << shown;
-    EXPECT_EQ(parts.prompts[0].role, plat::Role::kEntry);
-    EXPECT_EQ(parts.prompts[0].text, "");  // nothing typed yet: the field is there all the same
-    EXPECT_EQ(parts.prompts[0].col, 39);
+    ASSERT_EQ(parts.prompts.size(), 2u) << shown;
+    ExpectTheLeavePrompt(parts.prompts[0], "----press '.' when done----");
+    EXPECT_EQ(parts.prompts[1].role, plat::Role::kEntry);
+    EXPECT_EQ(parts.prompts[1].text, "");  // nothing typed yet: the field is there all the same
+    EXPECT_EQ(parts.prompts[1].col, 39);
     EXPECT_EQ(Fields(parts), (std::set<std::string>{"message@1,22=Please Enter the title of your board:"}));
 }
 
@@ -186,7 +203,8 @@ TEST_F(PartsTest, DesignerBoardScreenAfterTwoPresses) {
     ExpectTheGrid(parts);
     EXPECT_EQ(parts.lights[0].state, 1);
     EXPECT_EQ(parts.lights[26].state, 1);
-    EXPECT_TRUE(parts.prompts.empty());
+    ASSERT_EQ(parts.prompts.size(), 1u);  // the title's entry is over
+    ExpectTheLeavePrompt(parts.prompts[0], "----press '.' when done----");
     EXPECT_EQ(Fields(parts), (std::set<std::string>{"moves@67,2=2", "lastmove@77,19=0", "message@1,22=MOVE?"}));
 }
 
@@ -207,12 +225,26 @@ TEST_F(PartsTest, YesNoQuestionIsOnePromptWithATargetForEachLetter) {
     EXPECT_EQ(Fields(parts), (std::set<std::string>{"message@1,22=That is not a valid filename.  Try Again?"}));
 }
 
-TEST_F(PartsTest, SettingsScreenHasNoTargets) {
+TEST_F(PartsTest, SettingsScreenPromptsForSpaceAndEnter) {
     plat::Parts parts = Reach("\r8");
-    EXPECT_TRUE(parts.targets.empty()) << shown;
-    EXPECT_TRUE(parts.prompts.empty());
+    ASSERT_EQ(parts.prompts.size(), 2u) << shown;
+    EXPECT_EQ(parts.prompts[0].keys, " ");
+    EXPECT_EQ(parts.prompts[0].text, "Press SPACE to change an option");
+    EXPECT_EQ(parts.prompts[0].col, 1);
+    EXPECT_EQ(parts.prompts[1].keys, "\r");
+    EXPECT_EQ(parts.prompts[1].text, "press ENTER to accept.");
+    EXPECT_EQ(parts.prompts[1].col, 34);
+    ASSERT_EQ(parts.targets.size(), 2u);
+    EXPECT_EQ(parts.targets[0].keys, " ");
+    EXPECT_EQ(parts.targets[0].width, 31);
+    EXPECT_EQ(parts.targets[1].keys, "\r");
+    EXPECT_EQ(parts.targets[1].col, 34);
+    EXPECT_EQ(parts.targets[1].width, 22);
     EXPECT_TRUE(parts.fields.empty());
+    EXPECT_TRUE(parts.choices.empty());
 }
+
+bool AnyKey(int) { return true; }
 
 // Once the line is taken, its cells are what the row was before: here the message, now with the
 // typed text in it.
@@ -223,7 +255,7 @@ TEST(PartsEntry, AnEndedEntryTakesBackTheTagBeforeIt) {
                    char name[9];
                    Statement(23);
                    plat::std_printf("Name: ");
-                   EditLine(9, [](int) { return true; }, name);
+                   EditLine(9, AnyKey, name);
                }).how,
               headless::Ended::Returned);
     plat::Parts parts = plat::read_parts(h.screen());
@@ -237,7 +269,10 @@ TEST(PartsJson, EveryKindOfPartWithItsTextAndKeysEscaped) {
     plat::Screen screen;
     screen.move_cursor(2, 1);
     screen.set_tag(plat::light_tag('A', 2));
-    screen.console_write("\xdb" "A" "\xdb");
+    screen.console_write(
+        "\xdb"
+        "A"
+        "\xdb");
     screen.move_cursor(1, 2);
     screen.set_tag(plat::field_tag(plat::FieldName::kLives));
     screen.console_write(" \xea \"x\\ ");

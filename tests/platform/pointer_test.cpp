@@ -96,10 +96,33 @@ TEST_F(PointerTest, BoardScreenEveryLightIsItsLabel) {
             clicks.push_back({col + 1, row + 1, {}});  // the blank row under it
         }
     }
-    clicks.push_back({24, 7, {}});  // inside the frame, left of A
-    clicks.push_back({23, 7, {}});  // the frame
-    clicks.push_back({10, 3, {}});  // "----press '.' when done----"
+    clicks.push_back({24, 7, {}});     // inside the frame, left of A
+    clicks.push_back({23, 7, {}});     // the frame
+    clicks.push_back({10, 3, {'.'}});  // "----press '.' when done----", from its first column to its last
+    clicks.push_back({1, 3, {'.'}});
+    clicks.push_back({27, 3, {'.'}});
+    clicks.push_back({28, 3, {}});
     Expect(clicks);
+}
+
+TEST_F(PointerTest, BoardScreensLeaveLineIsTheDot) {
+    Reach("\r1");  // the normal game
+    Expect({{1, 3, {'.'}}, {25, 3, {'.'}}, {26, 3, {}}, {1, 1, {}}, {10, 2, {}}});
+}
+
+TEST_F(PointerTest, SettingsScreenEachHalfOfItsPromptIsTheKeyItNames) {
+    Reach("\r8");
+    Expect({
+        {1, 1, {' '}},  // "Press SPACE to change an option"
+        {7, 1, {' '}},
+        {31, 1, {' '}},
+        {32, 1, {}},  // ", "
+        {33, 1, {}},
+        {34, 1, {13}},  // "press ENTER to accept."
+        {55, 1, {13}},
+        {56, 1, {}},
+        {1, 3, {}},  // "Colours (difficulty): "
+    });
 }
 
 TEST_F(PointerTest, BoardScreenLightsKeepTheirMeaningOnceLit) {
