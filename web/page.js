@@ -61,32 +61,43 @@
   let exitStatus = null;
   let gameRunning = false;
 
-  // ---- The font: one strip of 256 glyphs for each colour, drawn once ----
+  // ---- The font: one strip of 256 glyphs for each colour, each drawn when first needed ----
+  // The glyphs are set once in white, pixel by pixel; a colour's strip is that strip inked over.
   const atlas = document.createElement("canvas");
   atlas.width = 256 * CELL_W;
   atlas.height = 16 * CELL_H;
-  (function drawAtlas() {
-    const rows = Uint8Array.from(atob(QUENDAR_FONT), (c) => c.charCodeAt(0));
-    const ink = atlas.getContext("2d");
-    const image = ink.createImageData(atlas.width, atlas.height);
-    for (let colour = 0; colour < 16; ++colour) {
-      const rgb = parseInt(PALETTE[colour].slice(1), 16);
+  const atlasInk = atlas.getContext("2d");
+  const inked = new Uint8Array(16);  // the colours whose strip is drawn
+  let whiteGlyphs = null;
+  function inkStrip(colour) {
+    if (whiteGlyphs === null) {
+      const rows = Uint8Array.from(atob(QUENDAR_FONT), (c) => c.charCodeAt(0));
+      const image = new ImageData(atlas.width, CELL_H);
+      const pixels = new Uint32Array(image.data.buffer);
       for (let code = 0; code < 256; ++code) {
         for (let y = 0; y < CELL_H; ++y) {
           const bits = rows[code * CELL_H + y];
-          for (let x = 0; x < CELL_W; ++x) {
-            if (!(bits & (0x80 >> x))) continue;
-            const at = 4 * ((colour * CELL_H + y) * atlas.width + code * CELL_W + x);
-            image.data[at] = rgb >> 16;
-            image.data[at + 1] = (rgb >> 8) & 255;
-            image.data[at + 2] = rgb & 255;
-            image.data[at + 3] = 255;
-          }
+          for (let x = 0; x < CELL_W; ++x) if (bits & (0x80 >> x)) pixels[y * atlas.width + code * CELL_W + x] = 0xffffffff;
         }
       }
+      whiteGlyphs = document.createElement("canvas");
+      whiteGlyphs.width = atlas.width;
+      whiteGlyphs.height = CELL_H;
+      whiteGlyphs.getContext("2d").putImageData(image, 0, 0);
     }
-    ink.putImageData(image, 0, 0);
-  })();
+    atlasInk.globalCompositeOperation = "source-over";
+    atlasInk.drawImage(whiteGlyphs, 0, colour * CELL_H);
+    // Within the strip's own rows only: the glyphs' pixels take the colour, the rest stays clear.
+    atlasInk.save();
+    atlasInk.beginPath();
+    atlasInk.rect(0, colour * CELL_H, atlas.width, CELL_H);
+    atlasInk.clip();
+    atlasInk.globalCompositeOperation = "source-atop";
+    atlasInk.fillStyle = PALETTE[colour];
+    atlasInk.fillRect(0, colour * CELL_H, atlas.width, CELL_H);
+    atlasInk.restore();
+    inked[colour] = 1;
+  }
 
   function drawCell(x, y) {  // x, y from 0
     const i = 2 * (y * COLUMNS + x);
@@ -94,6 +105,7 @@
     const attr = cells[i + 1];
     context.fillStyle = "#000";
     context.fillRect(x * CELL_W, y * CELL_H, CELL_W, CELL_H);
+    if (!inked[attr & 15]) inkStrip(attr & 15);
     if (!(attr & 128) || textPhase)
       context.drawImage(atlas, ch * CELL_W, (attr & 15) * CELL_H, CELL_W, CELL_H,
                         x * CELL_W, y * CELL_H, CELL_W, CELL_H);
@@ -174,6 +186,7 @@
   const coarsePointer = window.matchMedia("(pointer: coarse)");
   const touchCapable = coarsePointer.matches || navigator.maxTouchPoints > 0;
   let drawnScale = 0;       // device pixels a font pixel in the canvas's own store
+  let shownYet = false;     // a screen has been drawn (before that the canvas is black, as it starts)
   let touchLayout = false;  // the touch layout shows instead of the canvas
   function fit() {
     const ratio = window.devicePixelRatio || 1;
@@ -203,7 +216,7 @@
       canvas.height = 400 * drawn;
       context.setTransform(drawn, 0, 0, drawn, 0, 0);
       context.imageSmoothingEnabled = false;
-      drawAll();
+      if (shownYet) drawAll();
     }
     // In device pixels, on whole device pixels, centred in what the buttons leave.
     const width = Math.round(640 * used);
@@ -658,6 +671,7 @@
   let readyResolve;
   const ready = new Promise((resolve) => { readyResolve = resolve; });
   function firstScreen() {
+    shownYet = true;
     if (readyResolve) {
       performance.mark("quendar-first-screen");
       readyResolve();
@@ -725,16 +739,22 @@
   // the folder back to the store before the game goes on.
   function holdTheGame(start) {
     if (navigator.locks) {
-      navigator.locks.request(LOCK, { ifAvailable: true }, (lock) => {
+      // The first ask is index.html's, made before anything else loads (this one where it made none):
+      // the lock if it was free, and the end of the ask. A lock is held as long as the tab lives.
+      const firstAsk = window.quendarFirstAsk || new Promise((answer) => {
+        navigator.locks.request(LOCK, { ifAvailable: true }, (lock) => new Promise((end) => answer({ lock, end })));
+      });
+      firstAsk.then(({ lock, end }) => {
         if (lock) {
           start();
-          return new Promise(() => {});  // held as long as the tab lives
+          return;
         }
+        end();
         // A tab being reloaded lets go of the game a moment after this one asks: the message shows
         // only when the game has not come by then.
         let granted = false;
         setTimeout(() => { if (!granted) anotherTab(); }, 250);
-        return navigator.locks.request(LOCK, () => {
+        navigator.locks.request(LOCK, () => {
           granted = true;
           start();
           return new Promise(() => {});
@@ -760,10 +780,15 @@
     ]);
   }
 
+  // Asked for at once, while the game's code still loads: the rules and the game's lock (index.html
+  // has asked for the lock already, and opened the store of the game's files, so that the browser has
+  // it at hand when the runtime reads it).
+  const rules = fetch(RULES).then((answer) => (answer.ok ? answer.arrayBuffer() : null)).catch(() => null);
+  const held = new Promise((resolve) => holdTheGame(resolve));
+
   function prepare() {
     addRunDependency("quendar-storage");
-    const rules = fetch(RULES).then((answer) => (answer.ok ? answer.arrayBuffer() : null)).catch(() => null);
-    holdTheGame(() => {
+    held.then(() => {
       FS.mkdir(GAME_DIR);
       FS.mount(IDBFS, {}, GAME_DIR);
       FS.syncfs(true, (error) => {
@@ -813,6 +838,5 @@
     },
   };
 
-  fit();
-  drawAll();
+  fit();  // the canvas starts black, as the blank screen is: nothing to draw until the game shows one
 })();
