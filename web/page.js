@@ -478,8 +478,13 @@
   // left out, block glyphs (the colour swatches) as a small box of their colour.
   function appendText(line, col, row, width) {
     let text = "";
-    const flush = () => {
-      if (text.trim() !== "") line.append(text.replace(/ +/g, " "));
+    const flush = () => {  // columns apart (four spaces and more) stay apart
+      for (const part of text.split(/ {4,}/)) {
+        if (part.trim() === "") continue;
+        const span = document.createElement("span");
+        span.textContent = part.trim().replace(/ +/g, " ");
+        line.append(span);
+      }
       text = "";
     };
     for (let x = col; x < col + width; ++x) {
@@ -593,6 +598,7 @@
     }
     if (grid && gridTop > ROWS) out.append(grid);
     view.replaceChildren(out);
+    view.classList.toggle("board", grid !== null);
     const wasEntry = document.body.classList.contains("entry");
     document.body.classList.toggle("entry", entry);
     if (touchLayout && entry && !wasEntry) typing.focus();  // the device's keyboard, where it may come unasked
