@@ -383,7 +383,7 @@
   // a name or a title is typed).
   const KEY_NAMES = { "\r": "ENTER", " ": "SPACE", "\b": "BACKSPACE", "\x1b": "ESC", ".": "." };
   const FIELD_NAMES = {
-    level: "Level", score: "Score", moves: "Moves left", hint: "Hint", lastmove: "Last move",
+    level: "Level", score: "Score", moves: "Moves", hint: "Hint", lastmove: "Last move",
     lives: "Lives", best: "Best score", champion: "Champion", legend: "Colours", message: "",
   };
   const BLOCKS = "\u2588\u2580\u2584\u258c\u2590\u2591\u2592\u2593";  // swatches and light patterns
@@ -609,7 +609,8 @@
   function tellNews() {
     const now = {};
     for (const field of (parts && parts.fields) || []) {
-      const text = field.text.trim();
+      let text = field.text.trim();
+      if (field.name === "lives") text = String([...text].filter((ch) => ch !== " ").length);  // one mark a life
       const key = field.name === "message" ? `message ${field.row}` : field.name;
       now[key] = field.name === "message" ? text : `${FIELD_NAMES[field.name] || field.name}: ${text}`;
     }

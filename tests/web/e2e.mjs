@@ -972,7 +972,9 @@ test("reader_names_the_lights", (url) => inFreshBrowser(async (browser) => {
     return { rows: g.querySelectorAll("[role=row]").length, cells: g.querySelectorAll("[role=gridcell]").length };
   });
   assert.deepEqual(grid, { rows: 6, cells: 36 });
+  // The press, told politely.
   assert.equal(await page.$eval("#news", (n) => n.getAttribute("aria-live")), "polite");
+  await page.waitForFunction(() => document.getElementById("news").textContent.includes("Last move: A"), { timeout: STEP_MS });
 }), ["chromium"]);
 
 // ---- The run ----
