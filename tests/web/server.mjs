@@ -12,6 +12,17 @@ const TYPES = {
   ".svg": "image/svg+xml", ".webmanifest": "application/manifest+json",
 };
 
+// Each file compressed once for as long as its bytes stay the same, as a server sending compressed
+// copies made beforehand would.
+const compressed = new Map();
+function gzipped(file, body) {
+  const kept = compressed.get(file);
+  if (kept && kept.plain.equals(body)) return kept.packed;
+  const packed = gzipSync(body, { level: 9 });
+  compressed.set(file, { plain: body, packed });
+  return packed;
+}
+
 // Starts serving root on the port (0: any free one); resolves to { url, close() }. close() ends the
 // connections still open as well, so that nothing more reaches the browser.
 export function serve(root, port = 0) {
@@ -31,7 +42,7 @@ export function serve(root, port = 0) {
     }
     const headers = { "Content-Type": TYPES[extname(file)] || "application/octet-stream", "Cache-Control": "no-cache" };
     if (/\bgzip\b/.test(request.headers["accept-encoding"] || "")) {
-      body = gzipSync(body, { level: 9 });
+      body = gzipped(file, body);
       headers["Content-Encoding"] = "gzip";
     }
     headers["Content-Length"] = body.length;
