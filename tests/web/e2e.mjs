@@ -265,7 +265,7 @@ async function layoutOf(page) {
     const targets = window.quendar.targets();
     const smallest = Math.min(...targets.map((t) => Math.min(t.width, t.height)));
     return { touch, fill, smallest, targets: targets.length, width: box.width, height: box.height,
-             right: box.right, bottom: box.bottom };
+             right: Math.max(box.right, document.documentElement.scrollWidth), bottom: box.bottom };
   });
 }
 
