@@ -25,7 +25,8 @@
                                     // pixel); larger screens stretch it by less than a sixth
   const TOUCH_TARGET = 44;          // CSS px: the smallest side of a target on a touch screen
   const KEYS_H = 64;                // CSS px: the row of touch buttons under the canvas
-  const LINE_H = 28;                // CSS px: each line placed under the canvas (page.css's #under > *)
+  const LINE_H = 28;                // CSS px: each line placed under the canvas (page.css's #under > *),
+  const COARSE_LINE_H = 48;         // and on a touch screen, where its controls are a finger's size
 
   // The 16 PC colours.
   const PALETTE = [
@@ -196,7 +197,8 @@
     // Under the canvas: the ENTER, SPACE and . buttons on a touch screen, then the lines the page's
     // extensions placed there.
     const keysHeight = touchCapable ? KEYS_H : 0;
-    const linesHeight = LINE_H * under.children.length;
+    document.body.classList.toggle("coarse", coarsePointer.matches);
+    const linesHeight = (coarsePointer.matches ? COARSE_LINE_H : LINE_H) * under.children.length;
     const room = Math.max(1, window.innerHeight - keysHeight - linesHeight);
     const shown = Math.min((window.innerWidth * ratio) / 640, (room * ratio) / 400);
     const wasTouch = touchLayout;

@@ -280,6 +280,20 @@ test("line_under_the_touch_layout", (url) => inFreshBrowser(async (browser) => {
   await page.tap("#travel-open button");
   await waitPanel(page, "travel-note", "cannot be opened");
   assert.ok((await rows(page)).some((row) => row.includes("Cross")), "the board plays on");
+
+  // A touch screen large enough for the canvas: the line under the touch buttons, a finger's size.
+  await page.setViewport({ width: 2000, height: 1300, hasTouch: true, isMobile: true });
+  await page.waitForFunction(() => !document.body.classList.contains("touch"), { timeout: STEP_MS });
+  const under = await page.evaluate(() => {
+    const box = (id) => document.getElementById(id).getBoundingClientRect();
+    return { keysBottom: box("touch-keys").bottom, top: box("travel").top, bottom: box("travel").bottom,
+             window: window.innerHeight,
+             controls: [...document.querySelectorAll("#travel button, #travel input")].map((e) => e.getBoundingClientRect())
+               .filter((r) => r.width > 0).map((r) => Math.min(r.width, r.height)) };
+  });
+  assert.ok(under.top >= under.keysBottom - 0.5 && under.bottom <= under.window + 0.5, JSON.stringify(under));
+  assert.ok(under.controls.every((side) => side >= 44), `controls of ${under.controls}`);
+  await shot(page, "travel-07-touch-screen-canvas");
 }));
 
 // ---- The run ----
