@@ -2,40 +2,49 @@
 // that board (the game keeps it in its folder of the browser's storage, with its record); beside the
 // screen, a field takes a pasted code or link and opens it, the board on view shows its link with a
 // copy button and its par, and today's result line, once solved, shows with a copy button of its
-// own. Adds link() and result() to window.quendar. The game's side is web/main.cpp.
+// own. Adds link() and result() to window.quendar. It extends the page through window.quendarPage
+// (page.js); the game's side is web/main.cpp.
 "use strict";
 
 (function () {
-  const POLL_MS = 200;  // how often the page asks the game what is on view
+  const page = window.quendarPage;
 
   // ---- What the address opens with, handed to the game before it starts ----
   const hash = decodeURIComponent(window.location.hash.replace(/^#/, ""));
   let opened = "";
   if (hash === "daily") opened = "daily";
   else if (hash.startsWith("board=")) opened = "board=" + hash.slice(6).trim();
-  window.Module.quendarFirst = opened;
+  page.beforeStart(() => { window.Module.quendarFirst = opened; });
 
-  // ---- The panel beside the screen ----
+  // ---- The panel under the screen ----
   const panel = document.createElement("aside");
   panel.id = "travel";
   panel.setAttribute("aria-label", "Boards that travel");
-  panel.innerHTML =
+  page.place(panel);  // the page fits the screen to the room it leaves
+  // What the line holds, made once the first screen is up: it is the page's first text, and some
+  // browsers take their time over the first text they set.
+  const CONTENT =
     '<form id="travel-open"><input id="travel-code" type="text" autocomplete="off" autocapitalize="off" ' +
-    'spellcheck="false" placeholder="Paste a board code or link" aria-label="Board code or link"> ' +
+    'spellcheck="false" placeholder="Board code or link" aria-label="Board code or link"> ' +
     '<button type="submit">Open</button></form>' +
     '<span id="travel-note" role="status"></span>' +
     '<span id="travel-board" hidden><a id="travel-link" href=""></a>' +
     '<button type="button" id="travel-copy-link">Copy link</button><span id="travel-par"></span></span>' +
     '<span id="travel-result" hidden><span id="travel-result-text"></span>' +
     '<button type="button" id="travel-copy-result">Copy result</button></span>';
-  document.getElementById("stage").appendChild(panel);
-  const field = document.getElementById("travel-code");
-  const note = document.getElementById("travel-note");
-  const boardLine = document.getElementById("travel-board");
-  const linkText = document.getElementById("travel-link");
-  const parText = document.getElementById("travel-par");
-  const resultLine = document.getElementById("travel-result");
-  const resultText = document.getElementById("travel-result-text");
+  let field, note, boardLine, linkText, parText, resultLine, resultText;
+  let made = false;
+  function make() {
+    panel.innerHTML = CONTENT;
+    field = document.getElementById("travel-code");
+    note = document.getElementById("travel-note");
+    boardLine = document.getElementById("travel-board");
+    linkText = document.getElementById("travel-link");
+    parText = document.getElementById("travel-par");
+    resultLine = document.getElementById("travel-result");
+    resultText = document.getElementById("travel-result-text");
+    made = true;
+  }
 
   // Keys typed in the panel are the panel's, not the game's.
   panel.addEventListener("keydown", (event) => event.stopPropagation());
@@ -44,10 +53,6 @@
     note.textContent = text;
     note.title = text;  // whole, where the line is too narrow for it
   }
-  // The panel is one line of a fixed height whatever it shows, so that the screen never moves under
-  // a click: the page fits the screen to the room left once, now that the panel is there.
-  window.dispatchEvent(new Event("resize"));
-
   // Calls one of the game's exported functions (web/main.cpp) with strings for arguments; null
   // until the game runs. A string it returns is read back as text.
   function call(name, type, args) {
@@ -71,7 +76,7 @@
   }
 
   // ---- Opening a pasted code or link: the page starts again on that board ----
-  document.getElementById("travel-open").addEventListener("submit", (event) => {
+  panel.addEventListener("submit", (event) => {
     event.preventDefault();
     const text = field.value.trim();
     const mark = text.indexOf("#board=");
@@ -111,11 +116,10 @@
     area.remove();
     return ok;
   }
-  document.getElementById("travel-copy-link").addEventListener("click", (event) => {
-    if (link) copy(link, event.currentTarget);
-  });
-  document.getElementById("travel-copy-result").addEventListener("click", (event) => {
-    if (result) copy(result, event.currentTarget);
+  panel.addEventListener("click", (event) => {
+    const button = event.target.closest("button");
+    if (button && button.id === "travel-copy-link" && link) copy(link, button);
+    if (button && button.id === "travel-copy-result" && result) copy(result, button);
   });
 
   // ---- What the game has on view ----
@@ -123,6 +127,7 @@
   let result = null;
   let shownCode = "";
   function update() {
+    if (!made) return;
     const code = call("quendar_board_on_view", "string", []);
     if (code === null) return;
     if (code !== shownCode) {
@@ -144,10 +149,13 @@
       resultLine.hidden = line === null;
     }
   }
-  setInterval(update, POLL_MS);
+  page.onScreen(update);  // the game's state as each screen leaves it
 
-  // A code in the address that is no board's: the game starts at its title, and the panel says why.
+  // Once the first screen is up: the line made and filled in. A code in the address that is no
+  // board's: the game starts at its title, and the line says why.
   window.quendar.ready.then(() => {
+    make();
+    update();
     if (!opened.startsWith("board=")) return;
     const fault = call("quendar_code_fault", "string", [opened.slice(6)]);
     if (fault) say("The board in this address cannot be opened: " + fault + ".");

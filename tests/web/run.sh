@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The web page's tests, as CI runs them: the web build (the README's third command), the unit suite
-# built with em++ under node, then the page end to end in headless Chromium (e2e.mjs, and travel.mjs
-# for the boards that travel), screenshots and measured figures in build-web/web-test-output/. A missing tool fails the run; as root with
-# Debian's packages at hand the missing ones are installed first (and puppeteer-core from npm).
+# built with em++ under node, then the page end to end in headless Chromium and Firefox (e2e.mjs, and
+# travel.mjs for the boards that travel), screenshots and measured figures in
+# build-web/web-test-output/. A missing tool fails the run; as root with Debian's packages at hand
+# the missing ones are installed first (and puppeteer-core and axe-core from npm).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -15,6 +16,7 @@ missing() {
   command -v node > /dev/null || packages+=(nodejs)
   command -v npm > /dev/null || packages+=(npm)
   [ -x /usr/bin/chromium ] || packages+=(chromium)
+  [ -x /usr/bin/firefox-esr ] || packages+=(firefox-esr)
   [ -e "$GTEST" ] || packages+=(googletest)
   [ -e "$FONT" ] || packages+=(console-setup-linux)
   command -v python3 > /dev/null || packages+=(python3)
@@ -37,7 +39,7 @@ fi
 # Debian's own build.
 if [ -d /usr/share/nodejs ]; then export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"; fi
 
-if [ ! -d tests/web/node_modules/puppeteer-core ]; then
+if [ ! -d tests/web/node_modules/puppeteer-core ] || [ ! -d tests/web/node_modules/axe-core ]; then
   (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 fi
 

@@ -9,9 +9,22 @@ const TYPES = {
   ".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8",
   ".css": "text/css; charset=utf-8", ".wasm": "application/wasm", ".txt": "text/plain; charset=cp437",
   ".png": "image/png",
+  ".svg": "image/svg+xml", ".webmanifest": "application/manifest+json",
 };
 
-// Starts serving root on the port (0: any free one); resolves to { url, close() }.
+// Each file compressed once for as long as its bytes stay the same, as a server sending compressed
+// copies made beforehand would.
+const compressed = new Map();
+function gzipped(file, body) {
+  const kept = compressed.get(file);
+  if (kept && kept.plain.equals(body)) return kept.packed;
+  const packed = gzipSync(body, { level: 9 });
+  compressed.set(file, { plain: body, packed });
+  return packed;
+}
+
+// Starts serving root on the port (0: any free one); resolves to { url, close() }. close() ends the
+// connections still open as well, so that nothing more reaches the browser.
 export function serve(root, port = 0) {
   const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
@@ -29,7 +42,7 @@ export function serve(root, port = 0) {
     }
     const headers = { "Content-Type": TYPES[extname(file)] || "application/octet-stream", "Cache-Control": "no-cache" };
     if (/\bgzip\b/.test(request.headers["accept-encoding"] || "")) {
-      body = gzipSync(body, { level: 9 });
+      body = gzipped(file, body);
       headers["Content-Encoding"] = "gzip";
     }
     headers["Content-Length"] = body.length;
@@ -37,7 +50,10 @@ export function serve(root, port = 0) {
   });
   return new Promise((resolve) => {
     server.listen(port, "127.0.0.1", () => {
-      resolve({ url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((done) => server.close(done)) });
+      resolve({ url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((done) => {
+        server.close(done);
+        server.closeAllConnections();
+      }) });
     });
   });
 }

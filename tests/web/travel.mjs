@@ -1,17 +1,18 @@
-// The boards that travel, on the page in headless Chromium: a board's link opened, its record kept
-// in the page's store over a reload; today's board on a fixed date, the same board the terminal deals
-// (the table of dates that the unit suites of both builds check), its par and its result line with
-// the copy button; the designer's board offered as a link that opens it again; damaged codes refused.
+// The boards that travel, on the page in headless Chromium and Firefox: a board's link opened, its
+// record kept in the page's store over a reload; today's board on a fixed date, the same board the
+// terminal deals (the table of dates that the unit suites of both builds check), its par and its
+// result line with the copy button; the designer's board offered as a link that opens it again;
+// damaged codes refused; the line under the touch layout on a phone, a finger's size.
 //
 // usage: node travel.mjs PAGE_FOLDER OUTPUT_FOLDER [TEST_NAME...]
+// QUENDAR_BROWSERS=chromium,firefox (the default) chooses the browsers.
 import assert from "node:assert/strict";
 import { mkdirSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 
-import puppeteer from "puppeteer-core";
-
+import { BROWSERS, launch as launchKind, pretendCoarse } from "./browsers.mjs";
 import { serve } from "./server.mjs";
 
 const [pageDir, outDir, ...only] = process.argv.slice(2);
@@ -20,7 +21,6 @@ if (!pageDir || !outDir) {
   process.exit(2);
 }
 mkdirSync(outDir, { recursive: true });
-const CHROMIUM = process.env.CHROMIUM || "/usr/bin/chromium";
 const STEP_MS = 15000;
 const CROSS = "IqG5N7m5hgNAKnAMg";  // the terminal's --code of Cross (A, 0, A with two colours)
 const TRIP = "Aio5NLgEAC4xvA";      // and of Trip (A, B with one colour), which the page's designer makes
@@ -37,13 +37,11 @@ function dealt(date, colours) {
 
 // ---- The browser ----
 const profiles = [];
-async function launch() {
+let kind = "chromium";  // the browser of the test running
+function launch() {
   const profile = mkdtempSync(join(tmpdir(), "quendar-profile-"));
   profiles.push(profile);
-  const args = ["--disable-gpu", "--no-first-run", "--disable-background-networking",
-                "--disable-component-update", "--disable-sync"];
-  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  return puppeteer.launch({ executablePath: CHROMIUM, headless: true, userDataDir: profile, args });
+  return launchKind(kind, profile);
 }
 
 async function inFreshBrowser(body) {
@@ -56,15 +54,17 @@ async function inFreshBrowser(body) {
 }
 
 const errors = [];
-// A page of the game at url; with noon of a date (UTC) as the clock's time when one is given.
-async function open(browser, url, date = null) {
+// A page of the game at url; with noon of a date (UTC) as the clock's time when one is given. A
+// viewport with hasTouch is a touch screen (Firefox's page told so, as in e2e.mjs).
+async function open(browser, url, date = null, viewport = { width: 1280, height: 800 }) {
   const page = await browser.newPage();
   page.on("pageerror", (error) => errors.push(error.message));
   if (date) {
     await page.emulateTimezone("UTC");
     await page.evaluateOnNewDocument((at) => { Date.now = () => at; }, Date.parse(date + "T12:00:00Z"));
   }
-  await page.setViewport({ width: 1280, height: 800 });
+  if (kind === "firefox" && viewport.hasTouch) await pretendCoarse(page);
+  await page.setViewport(viewport);
   await page.goto(url);
   await started(page);
   return page;
@@ -97,8 +97,8 @@ async function waitPanel(page, id, want) {
 const stored = (page, name) => page.evaluate((n) => {
   try { return String.fromCharCode(...FS.readFile("/quendar/" + n)); } catch { return null; }
 }, name);
-async function shot(page, name) {
-  await page.screenshot({ path: join(outDir, `${name}.png`) });
+async function shot(page, name, fullPage = false) {
+  await page.screenshot({ path: join(outDir, `${kind}-${name}.png`), fullPage });
 }
 // Types each label of a press list's cell codes ('[' to 'd' are the digits 0 to 9).
 async function pressList(page, presses) {
@@ -120,6 +120,13 @@ test("link_opened_and_record_kept_after_reload", (url) => inFreshBrowser(async (
   await page.waitForFunction((l) => window.quendar.link() === l, { timeout: STEP_MS }, link);
   await waitPanel(page, "travel-board", "Par 3");
   assert.equal(await page.evaluate(() => window.quendar.result()), null);
+  // The line under the screen, clear of it and within the window.
+  const placed = await page.evaluate(() => {
+    const line = document.getElementById("travel").getBoundingClientRect();
+    const screen = document.getElementById("screen").getBoundingClientRect();
+    return { top: line.top, bottom: line.bottom, screenBottom: screen.bottom, window: window.innerHeight };
+  });
+  assert.ok(placed.top >= placed.screenBottom - 0.5 && placed.bottom <= placed.window + 0.5, JSON.stringify(placed));
   await shot(page, "travel-01-link-opened");
   await page.keyboard.type("a00");
   await waitFor(page, "Please Enter your name, oh brave one:");
@@ -154,8 +161,10 @@ test("day_board_matches_the_terminals", (url) => inFreshBrowser(async (browser) 
   await page.keyboard.press("Enter");
   await shot(page, "travel-03-daily-solved");
   // The copy button puts the line on the clipboard.
-  await browser.defaultBrowserContext().overridePermissions(url, ["clipboard-read", "clipboard-write",
-                                                                  "clipboard-sanitized-write"]);
+  if (kind === "chromium") {  // Firefox's are granted by a test preference (browsers.mjs)
+    await browser.defaultBrowserContext().overridePermissions(url, ["clipboard-read", "clipboard-write",
+                                                                    "clipboard-sanitized-write"]);
+  }
   await page.click("#travel-copy-result");
   assert.equal(await page.evaluate(() => navigator.clipboard.readText()), line);
   await page.close();
@@ -229,20 +238,81 @@ test("designed_board_offered_as_a_link_and_codes_refused", (url) => inFreshBrows
   await shot(page, "travel-05-damaged-address");
 }));
 
+test("line_under_the_touch_layout", (url) => inFreshBrowser(async (browser) => {
+  const phone = { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+  const link = url + "#board=" + CROSS;
+  const page = await open(browser, link, null, phone);
+  await waitFor(page, "Best Score: 100");
+  await waitPanel(page, "travel-board", "Par 3");
+  // Under the touch layout's board, every button and the field a finger's size, the text 16 px.
+  const line = await page.evaluate(() => {
+    const view = document.getElementById("view").getBoundingClientRect();
+    const travel = document.getElementById("travel");
+    const box = (element) => element.getBoundingClientRect();
+    const shown = [...travel.querySelectorAll("button, input, a, #travel-par")].filter((e) => box(e).width > 0);
+    return {
+      touch: document.body.classList.contains("touch"), top: box(travel).top, viewBottom: view.bottom,
+      right: Math.max(document.documentElement.scrollWidth, ...shown.map((e) => box(e).right)),
+      controls: [...travel.querySelectorAll("button, input")].map((e) => ({ id: e.id || e.textContent, width: box(e).width, height: box(e).height })),
+      fonts: shown.map((e) => parseFloat(getComputedStyle(e).fontSize)),
+    };
+  });
+  assert.ok(line.touch, "the touch layout");
+  assert.ok(line.top >= line.viewBottom - 0.5, `the line under the layout: ${line.top} < ${line.viewBottom}`);
+  assert.ok(line.right <= phone.width + 0.5, `within the window's width: ${line.right}`);
+  assert.equal(line.controls.length, 4);  // Open, Copy link, Copy result (hidden), the field
+  for (const control of line.controls.filter((c) => c.width > 0))
+    assert.ok(control.width >= 44 && control.height >= 44, `${control.id}: ${control.width} x ${control.height}`);
+  assert.ok(line.fonts.every((size) => size >= 16), `text of ${line.fonts}`);
+  await page.$eval("#travel", (element) => element.scrollIntoView());
+  await shot(page, "travel-06-phone-board", true);
+
+  // Tapped: the link copied, and a damaged code refused.
+  if (kind === "chromium") {
+    await browser.defaultBrowserContext().overridePermissions(url, ["clipboard-read", "clipboard-write",
+                                                                    "clipboard-sanitized-write"]);
+  }
+  await page.tap("#travel-copy-link");
+  await page.waitForFunction(() => document.getElementById("travel-copy-link").textContent === "Copied", { timeout: STEP_MS });
+  assert.equal(await page.evaluate(() => navigator.clipboard.readText()), link);
+  await page.tap("#travel-code");
+  await page.keyboard.type("nothing-of-the-kind");
+  await page.tap("#travel-open button");
+  await waitPanel(page, "travel-note", "cannot be opened");
+  assert.ok((await rows(page)).some((row) => row.includes("Cross")), "the board plays on");
+
+  // A touch screen large enough for the canvas: the line under the touch buttons, a finger's size.
+  await page.setViewport({ width: 2000, height: 1300, hasTouch: true, isMobile: true });
+  await page.waitForFunction(() => !document.body.classList.contains("touch"), { timeout: STEP_MS });
+  const under = await page.evaluate(() => {
+    const box = (id) => document.getElementById(id).getBoundingClientRect();
+    return { keysBottom: box("touch-keys").bottom, top: box("travel").top, bottom: box("travel").bottom,
+             window: window.innerHeight,
+             controls: [...document.querySelectorAll("#travel button, #travel input")].map((e) => e.getBoundingClientRect())
+               .filter((r) => r.width > 0).map((r) => Math.min(r.width, r.height)) };
+  });
+  assert.ok(under.top >= under.keysBottom - 0.5 && under.bottom <= under.window + 0.5, JSON.stringify(under));
+  assert.ok(under.controls.every((side) => side >= 44), `controls of ${under.controls}`);
+  await shot(page, "travel-07-touch-screen-canvas");
+}));
+
 // ---- The run ----
 const server = await serve(resolve(pageDir));
 let failed = 0;
-for (const { name, body } of tests) {
-  if (only.length > 0 && !only.includes(name)) continue;
-  const begun = Date.now();
-  errors.length = 0;
-  try {
-    await body(server.url);
-    assert.deepEqual(errors, [], "the page raised no error");
-    console.log(`ok   ${name} (${Date.now() - begun} ms)`);
-  } catch (error) {
-    ++failed;
-    console.log(`FAIL ${name} (${Date.now() - begun} ms)\n${error.stack || error}`);
+for (const browserKind of BROWSERS) {
+  kind = browserKind;
+  for (const { name, body } of tests) {
+    if (only.length > 0 && !only.includes(name)) continue;
+    const begun = Date.now();
+    errors.length = 0;
+    try {
+      await body(server.url);
+      assert.deepEqual(errors, [], "the page raised no error");
+      console.log(`ok   ${kind} ${name} (${Date.now() - begun} ms)`);
+    } catch (error) {
+      ++failed;
+      console.log(`FAIL ${kind} ${name} (${Date.now() - begun} ms)\n${error.stack || error}`);
+    }
   }
 }
 await server.close();
