@@ -42,6 +42,19 @@ function launch(profile) {
 const errors = [];
 // Opens the page. A viewport with hasTouch is a touch screen: Chromium emulates one; Firefox cannot
 // over BiDi, so its page is told that its pointer is coarse.
+// The names of the files the page keeps in its IndexedDB store.
+function storedFiles(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const request = indexedDB.open("/quendar");
+    request.onerror = () => reject(request.error);
+    request.onsuccess = () => {
+      const keys = request.result.transaction("FILE_DATA").objectStore("FILE_DATA").getAllKeys();
+      keys.onsuccess = () => resolve(keys.result);
+      keys.onerror = () => reject(keys.error);
+    };
+  }));
+}
+
 async function open(browser, url, viewport = { width: 1280, height: 800 }) {
   const page = await browser.newPage();
   page.on("pageerror", (error) => errors.push(error.message));
@@ -373,15 +386,7 @@ test("settings_survive_reload_and_restart", async (url) => {
     await clickText(page, "8 - Change game settings");
     await raiseColours(page, (key) => page.keyboard.press(key));
     // In IndexedDB: the settings file, and never the rules, which come with the page.
-    const stored = await page.evaluate(() => new Promise((resolve, reject) => {
-      const request = indexedDB.open("/quendar");
-      request.onerror = () => reject(request.error);
-      request.onsuccess = () => {
-        const keys = request.result.transaction("FILE_DATA").objectStore("FILE_DATA").getAllKeys();
-        keys.onsuccess = () => resolve(keys.result);
-        keys.onerror = () => reject(keys.error);
-      };
-    }));
+    const stored = await storedFiles(page);
     assert.ok(stored.includes("/quendar/quendar.cfg"), `stored: ${stored}`);
     assert.ok(!stored.includes("/quendar/rules.txt"), `stored: ${stored}`);
     // Straight away: the settings file must already be in storage.
@@ -730,15 +735,7 @@ test("board_designed_by_taps_and_the_device_keyboard", (url) => inFreshBrowser(a
   await waitFor(page, "Writing to file");
   await tap(page, "\r");
   await waitFor(page, "MAIN MENU");
-  const stored = await page.evaluate(() => new Promise((resolve, reject) => {
-    const request = indexedDB.open("/quendar");
-    request.onerror = () => reject(request.error);
-    request.onsuccess = () => {
-      const keys = request.result.transaction("FILE_DATA").objectStore("FILE_DATA").getAllKeys();
-      keys.onsuccess = () => resolve(keys.result);
-      keys.onerror = () => reject(keys.error);
-    };
-  }));
+  const stored = await storedFiles(page);
   assert.ok(stored.includes("/quendar/tapboard.brd"), `stored: ${stored}`);
 }));
 
