@@ -426,22 +426,10 @@
   function cellColour(col, row) { return cells[2 * ((row - 1) * COLUMNS + col - 1) + 1] & 15; }
   function keyName(keys) { return KEY_NAMES[keys] || keys.toUpperCase(); }
 
-  // What the screen shows when the game has said nothing of it: its click targets, read off the key
-  // each cell stands for, and nothing else.
-  function partsOfClicks() {
-    const targets = [];
-    for (let row = 1; row <= ROWS; ++row) {
-      for (let col = 1; col <= COLUMNS;) {
-        const key = clickKeys[(row - 1) * COLUMNS + col - 1];
-        let width = 1;
-        while (col + width <= COLUMNS && clickKeys[(row - 1) * COLUMNS + col + width - 1] === key) ++width;
-        if (key >= 0) targets.push({ keys: String.fromCharCode(key), col, row, width, height: 1 });
-        col += width;
-      }
-    }
-    return { lights: [], fields: [], choices: [], prompts: [], targets };
-  }
-  function currentParts() { return parts || partsOfClicks(); }
+  // The page's own screens (and the time before the first) have no parts: nothing on them is a
+  // target, so their account is empty.
+  const NO_PARTS = Object.freeze({ lights: [], fields: [], choices: [], prompts: [], targets: [] });
+  function currentParts() { return parts || NO_PARTS; }
 
   // Contrast: black or white on a light, whichever reads better.
   function luminance(hex) {

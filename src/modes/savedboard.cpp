@@ -174,12 +174,7 @@ void BoardPlay() {
     plat::move_cursor(1, 1);
     plat::list_boards();
 
-    if (ChooseBoard(filename, &header)) PlayOpenBoard(filename, filename, header, {});
-
-    if (reading != nullptr) {
-        plat::file_close(reading);
-        reading = nullptr;
-    }
+    if (ChooseBoard(filename, &header)) PlayOpenBoard(filename, filename, header, {});  // closes the file
     Pause();
     wildcat = 0;
     nocolours = oldnocolours;

@@ -305,7 +305,7 @@ struct Painter {
 std::string Renderer::paint(const Frame& from, const Frame& to, State& st) const {
     std::string out;
     Painter p{out, st.row, st.col, st.attr, st.lines, style_, placement_};
-    const bool erase = style_.erase_fills || !style_.colour;  // an erase gives the black we want
+    const bool erase = erases();
     const int left = placement_.left;
     for (int r = 1; r <= kRows; ++r) {
         const Cell* was = &from[static_cast<std::size_t>((r - 1) * kColumns)];
@@ -407,7 +407,7 @@ void Renderer::flush(const Screen& screen, const Placement& placement) {
     // The clearing candidate is the 7 bytes of the clear and at least one byte per visible cell: it
     // is built only when it could be the shorter. Where an erase would not give black, nothing is
     // cleared: the whole window is written when nothing is known, else the difference goes.
-    const bool erase = style_.erase_fills || !style_.colour;
+    const bool erase = erases();
     std::size_t visible = 0;
     if (erase && known_ && difference.size() > 16)
         for (const Cell& cell : to) visible += blank(cell) ? 0 : 1;

@@ -85,6 +85,9 @@ private:
     std::string paint(const Frame& from, const Frame& to, State& st) const;
     // Every cell of the window written, blanks included: for a terminal whose erase cannot be relied on.
     std::string fill(const Frame& to, State& st) const;
+    // Whether an erase leaves the black the screen wants: on a terminal that fills erased areas with
+    // the background, or where no colour is sent at all (the terminal's own background is then right).
+    bool erases() const { return style_.erase_fills || !style_.colour; }
 
     Sink& sink_;
     Style style_;
