@@ -7,21 +7,12 @@
 // usage: node travel.mjs PAGE_FOLDER OUTPUT_FOLDER [TEST_NAME...]
 // QUENDAR_BROWSERS=chromium,firefox (the default) chooses the browsers.
 import assert from "node:assert/strict";
-import { mkdirSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { dirname, join, resolve } from "node:path";
+import { readFileSync } from "node:fs";
+import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 
-import { BROWSERS, launch as launchKind, pretendCoarse } from "./browsers.mjs";
-import { serve } from "./server.mjs";
+import { STEP_MS, inFreshBrowser, kind, open as openPage, rows, run, shot, started, test, waitFor } from "./harness.mjs";
 
-const [pageDir, outDir, ...only] = process.argv.slice(2);
-if (!pageDir || !outDir) {
-  console.error("usage: node travel.mjs PAGE_FOLDER OUTPUT_FOLDER [TEST_NAME...]");
-  process.exit(2);
-}
-mkdirSync(outDir, { recursive: true });
-const STEP_MS = 15000;
 const CROSS = "IqG5N7m5hgNAKnAMg";  // the terminal's --code of Cross (A, 0, A with two colours)
 const TRIP = "Aio5NLgEAC4xvA";      // and of Trip (A, B with one colour), which the page's designer makes
 const TABLE = join(dirname(fileURLToPath(import.meta.url)), "../board/daily_boards.txt");
@@ -35,53 +26,14 @@ function dealt(date, colours) {
   throw new Error(`no ${date} with ${colours} colours in ${TABLE}`);
 }
 
-// ---- The browser ----
-const profiles = [];
-let kind = "chromium";  // the browser of the test running
-function launch() {
-  const profile = mkdtempSync(join(tmpdir(), "quendar-profile-"));
-  profiles.push(profile);
-  return launchKind(kind, profile);
-}
-
-async function inFreshBrowser(body) {
-  const browser = await launch();
-  try {
-    await body(browser);
-  } finally {
-    await browser.close();
-  }
-}
-
-const errors = [];
-// A page of the game at url; with noon of a date (UTC) as the clock's time when one is given. A
-// viewport with hasTouch is a touch screen (Firefox's page told so, as in e2e.mjs).
-async function open(browser, url, date = null, viewport = { width: 1280, height: 800 }) {
-  const page = await browser.newPage();
-  page.on("pageerror", (error) => errors.push(error.message));
-  if (date) {
+// A page of the game at url; with noon of a date (UTC) as the clock's time when one is given.
+function open(browser, url, date = null, viewport = { width: 1280, height: 800 }) {
+  return openPage(browser, url, viewport, date && (async (page) => {
     await page.emulateTimezone("UTC");
     await page.evaluateOnNewDocument((at) => { Date.now = () => at; }, Date.parse(date + "T12:00:00Z"));
-  }
-  if (kind === "firefox" && viewport.hasTouch) await pretendCoarse(page);
-  await page.setViewport(viewport);
-  await page.goto(url);
-  await started(page);
-  return page;
-}
-async function started(page) {
-  await page.waitForFunction(() => window.quendar !== undefined && window.quendar.link !== undefined);
-  await page.evaluate(() => window.quendar.ready);
+  }));
 }
 
-const rows = (page) => page.evaluate(() => window.quendar.rows());
-async function waitFor(page, text) {
-  try {
-    await page.waitForFunction((t) => window.quendar.rows().some((row) => row.includes(t)), { timeout: STEP_MS }, text);
-  } catch {
-    throw new Error(`waited in vain for "${text}"; the screen:\n${(await rows(page)).join("\n")}`);
-  }
-}
 const panelText = (page, id) => page.$eval(`#${id}`, (element) => (element.hidden ? null : element.textContent));
 async function waitPanel(page, id, want) {
   try {
@@ -97,9 +49,6 @@ async function waitPanel(page, id, want) {
 const stored = (page, name) => page.evaluate((n) => {
   try { return String.fromCharCode(...FS.readFile("/quendar/" + n)); } catch { return null; }
 }, name);
-async function shot(page, name, fullPage = false) {
-  await page.screenshot({ path: join(outDir, `${kind}-${name}.png`), fullPage });
-}
 // Types each label of a press list's cell codes ('[' to 'd' are the digits 0 to 9).
 async function pressList(page, presses) {
   for (const code of presses) {
@@ -109,8 +58,6 @@ async function pressList(page, presses) {
 }
 
 // ---- The tests ----
-const tests = [];
-const test = (name, body) => tests.push({ name, body });
 
 test("link_opened_and_record_kept_after_reload", (url) => inFreshBrowser(async (browser) => {
   const link = url + "#board=" + CROSS;
@@ -297,24 +244,4 @@ test("line_under_the_touch_layout", (url) => inFreshBrowser(async (browser) => {
 }));
 
 // ---- The run ----
-const server = await serve(resolve(pageDir));
-let failed = 0;
-for (const browserKind of BROWSERS) {
-  kind = browserKind;
-  for (const { name, body } of tests) {
-    if (only.length > 0 && !only.includes(name)) continue;
-    const begun = Date.now();
-    errors.length = 0;
-    try {
-      await body(server.url);
-      assert.deepEqual(errors, [], "the page raised no error");
-      console.log(`ok   ${kind} ${name} (${Date.now() - begun} ms)`);
-    } catch (error) {
-      ++failed;
-      console.log(`FAIL ${kind} ${name} (${Date.now() - begun} ms)\n${error.stack || error}`);
-    }
-  }
-}
-await server.close();
-for (const profile of profiles) rmSync(profile, { recursive: true, force: true });
-process.exit(failed === 0 ? 0 : 1);
+await run();
