@@ -23,7 +23,9 @@
 
   const params = new URLSearchParams(window.location.search);
   const options = { silent: params.has("silent"), patterns: params.has("patterns") };
-  const game = { running: false, exitStatus: null };
+  // The game in this tab: running, its exit status once it has ended, and whether another tab had it
+  // when this one last looked.
+  const game = { running: false, exitStatus: null, elsewhere: false };
 
   // ---- Leaving the page in the middle of something ----
   // A game, a design or an entry under way is lost by a reload or a closed tab: the browser asks
@@ -44,9 +46,10 @@
   }
 
   // The service worker that keeps the page's files for a start with no network, asked for once the
-  // first screen is up, so that it takes nothing from it.
+  // first screen is up, so that it takes nothing from it (and not where the browser keeps nothing
+  // for the page, which refuses it too).
   function keepForOffline() {
-    if (!("serviceWorker" in navigator) || window.location.protocol === "file:") return;
+    if (!("serviceWorker" in navigator) || window.location.protocol === "file:" || !Q.store.keeps()) return;
     navigator.serviceWorker.register("sw.js").catch((error) => console.warn("quendar: the page is not kept for offline use:", error.message));
   }
   Q.screen.ready.then(() => setTimeout(keepForOffline, 0));
@@ -73,8 +76,8 @@
   // starts (a function given the runtime's file system, returning a promise or nothing), keys to
   // send as the player's, the account of the screen shown, a function called after each screen once
   // the game has stopped to wait (for a key or for time: the game's state is then as that screen
-  // left it), and a line of their own under the screen (under the touch layout where that shows),
-  // for which the canvas leaves room.
+  // left it), a line of their own under the screen (under the touch layout where that shows), for
+  // which the canvas leaves room, and whether the game waits because another tab has it.
   const beforeStart = [];
   window.quendarPage = {
     beforeStart(work) { beforeStart.push(work); },
@@ -82,21 +85,31 @@
     parts: Q.screen.currentParts,
     onScreen: Q.screen.onShown,
     place: Q.scale.place,
+    elsewhere: () => game.elsewhere,
   };
 
   // ---- Storage and the one tab that runs the game ----
   // The game waits (a run dependency) until this tab holds the lock, its folder has been read back
-  // from IndexedDB, and the rules have arrived. Saves need nothing from the page: the file layer
-  // flushes every save to the disk, and the runtime's flush of a file in the IndexedDB folder writes
-  // the folder back to the store before the game goes on.
+  // from IndexedDB (store.js), and the rules have arrived. Saves need nothing from the page: the file
+  // layer flushes every save to the disk, and the runtime's flush of a file in the IndexedDB folder
+  // writes the folder back to the store before the game goes on. A browser that refuses the lock
+  // (as one that keeps nothing for the page does) runs the game without it.
+  function askFirst() {
+    return new Promise((answer) => {
+      const refused = () => answer({ lock: null, end() {}, refused: true });
+      try {
+        navigator.locks.request(LOCK, { ifAvailable: true }, (lock) => new Promise((end) => answer({ lock, end })))
+          .catch(refused);
+      } catch {
+        refused();
+      }
+    });
+  }
   function holdWithLocks(start) {
     // The first ask is index.html's, made before anything else loads (this one where it made none):
     // the lock if it was free, and the end of the ask. A lock is held as long as the tab lives.
-    const firstAsk = window.quendarFirstAsk || new Promise((answer) => {
-      navigator.locks.request(LOCK, { ifAvailable: true }, (lock) => new Promise((end) => answer({ lock, end })));
-    });
-    firstAsk.then(({ lock, end }) => {
-      if (lock) {
+    (window.quendarFirstAsk || askFirst()).then(({ lock, end, refused }) => {
+      if (lock || refused) {
         start();
         return;
       }
@@ -105,16 +118,28 @@
       // only when the game has not come by then.
       let granted = false;
       setTimeout(() => { if (!granted) anotherTab(); }, 250);
-      navigator.locks.request(LOCK, () => {
+      const take = () => {
         granted = true;
         start();
         return new Promise(() => {});
-      });
+      };
+      try {
+        navigator.locks.request(LOCK, take).catch(take);
+      } catch {
+        take();
+      }
     });
   }
-  // Without the Web Locks API: a tab that runs the game answers the others on a channel.
+  // Without the Web Locks API: a tab that runs the game answers the others on a channel (and, where
+  // even that is refused, runs the game).
   function holdWithChannel(start) {
-    const channel = new BroadcastChannel(LOCK);
+    let channel;
+    try {
+      channel = new BroadcastChannel(LOCK);
+    } catch {
+      start();
+      return;
+    }
     let taken = false;
     channel.onmessage = (message) => {
       if (message.data === "who" && game.running) channel.postMessage("mine");
@@ -129,6 +154,7 @@
   }
 
   function anotherTab() {
+    game.elsewhere = true;
     Q.screen.showMessage([
       [11, 14, "DELUXE QUENDAR is open in another tab of this browser."],
       [13, 7, "Play it there, or close that tab: the game then starts here."],
@@ -144,10 +170,7 @@
   function prepare() {
     addRunDependency("quendar-storage");
     held.then(() => {
-      FS.mkdir(GAME_DIR);
-      FS.mount(IDBFS, {}, GAME_DIR);
-      FS.syncfs(true, (error) => {
-        if (error) console.warn("quendar: the saved files could not be read back", error);
+      Q.store.mount(GAME_DIR, () => {
         rules.then((bytes) => {
           FS.mkdir(PAGE_DIR);
           if (bytes) FS.writeFile(PAGE_DIR + "/" + RULES, new Uint8Array(bytes));
@@ -168,12 +191,13 @@
     Q.screen.showMessage([
       [11, 7, "DELUXE QUENDAR has ended."],
       [13, 7, "Press ENTER, or click or tap here, to play again."],
-    ]);
+    ], { row: 13, keys: "\r" });
     return new Promise(() => {});  // this game is over: it never resumes
   }
   window.Module = {
     preRun: [prepare],
     instantiateWasm(imports, receive) {
+      Q.store.guardFlush(imports);
       compiled.then((module) => WebAssembly.instantiate(module, imports))
         .then((instance) => receive(instance))
         .catch((error) => console.warn("quendar: the game could not be loaded:", error));
@@ -181,6 +205,7 @@
     },
     onRuntimeInitialized() {
       game.running = true;
+      game.elsewhere = false;
     },
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
