@@ -51,8 +51,18 @@
     made = true;
   }
 
-  // Keys typed in the panel are the panel's, not the game's.
-  panel.addEventListener("keydown", (event) => event.stopPropagation());
+  // Keys typed in the code field are the field's, but Escape, which gives the keys back to the game;
+  // on the line's buttons and link, ENTER and SPACE are theirs; every other key is the game's.
+  panel.addEventListener("keydown", (event) => {
+    if (event.target === field) {
+      event.stopPropagation();
+      if (event.key !== "Escape") return;
+      event.preventDefault();
+      field.blur();
+    } else if (event.key === "Enter" || event.key === " ") {
+      event.stopPropagation();
+    }
+  });
 
   function say(text) {
     note.textContent = text;
@@ -85,7 +95,10 @@
     event.preventDefault();
     const text = field.value.trim();
     const fault = call("quendar_code_fault", "string", [text]);
-    if (fault === null) return;
+    if (fault === null) {
+      if (page.elsewhere()) say("The game is open in another tab: close that tab, then open the board here.");
+      return;
+    }
     if (fault !== "") {
       say("That board cannot be opened: " + fault + ".");
       return;

@@ -77,36 +77,45 @@
     const y = Math.floor(((clientY - box.top) / box.height) * ROWS) + 1;
     return x >= 1 && x <= COLUMNS && y >= 1 && y <= ROWS ? { x, y } : null;
   }
+  // A click on a cell is the key it stands for: a mouse's at once, as it goes down; a finger's or a
+  // pen's once its tap is complete (the click), so that a scroll begun on the canvas presses nothing.
   // A tap that presses nothing brings up the device's keyboard for typed text: focused once the tap
   // is over, so that nothing the tap does afterwards takes the focus away again.
-  let tapForKeyboard = false;
-  canvas.addEventListener("pointerdown", (event) => {
+  function pressAt(event) {  // whether a key was sent
     Q.sound.startAudio();
     if (Q.start.game.exitStatus !== null) {
       Q.start.restart();
-      return;
+      return true;
     }
     const cell = cellAt(event.clientX, event.clientY);
-    if (!cell || !Q.start.game.running) return;
+    if (!cell || !Q.start.game.running) return false;
     const key = Q.screen.clickKey(cell.x, cell.y);
-    tapForKeyboard = key < 0 && event.pointerType !== "mouse";
-    if (key >= 0) {
-      event.preventDefault();
-      send(String.fromCharCode(key));
-    }
-  });
-  canvas.addEventListener("click", () => {
-    if (tapForKeyboard) typing.focus();
-    tapForKeyboard = false;
-  });
-
-  for (const button of Q.scale.touchKeys.querySelectorAll("button")) {
-    button.addEventListener("pointerdown", (event) => {
-      event.preventDefault();  // the focus stays where it is, the device's keyboard with it
-      Q.sound.startAudio();
-      send(button.dataset.bytes);
-    });
+    if (key < 0) return false;
+    send(String.fromCharCode(key));
+    return true;
   }
+  let downType = "mouse";  // the pointer of the last press on the canvas
+  canvas.addEventListener("pointerdown", (event) => {
+    downType = event.pointerType;
+    if (event.pointerType === "mouse" && pressAt(event)) event.preventDefault();
+  });
+  canvas.addEventListener("click", (event) => {
+    if (downType === "mouse") return;
+    if (!pressAt(event) && Q.start.game.running) typing.focus();
+  });
 
-  Q.input = { typing, send, take, keyArrives };
+  // A button sends its keys once tapped or clicked; going down it keeps the focus where it is (the
+  // device's keyboard with it).
+  function keepFocus(event) {
+    if (event.target.closest("button")) event.preventDefault();
+  }
+  Q.scale.touchKeys.addEventListener("pointerdown", keepFocus);
+  Q.scale.touchKeys.addEventListener("click", (event) => {
+    const button = event.target.closest("button");
+    if (!button) return;
+    Q.sound.startAudio();
+    send(button.dataset.bytes);
+  });
+
+  Q.input = { typing, send, take, keyArrives, keepFocus };
 })(window.quendarModules);

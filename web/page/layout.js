@@ -23,6 +23,12 @@
     return 0.2126 * channel(1) + 0.7152 * channel(3) + 0.0722 * channel(5);
   }
   function inkOn(hex) { return (luminance(hex) + 0.05) / 0.05 >= 1.05 / (luminance(hex) + 0.05) ? "#000" : "#fff"; }
+  // The screen's colour for text on black, where it reads well enough there (4.5 : 1); else the
+  // page's own. Light grey, the screen's plain text, is the page's.
+  function textColour(colour) {
+    const hex = PALETTE[colour];
+    return colour !== 7 && (luminance(hex) + 0.05) / 0.05 >= 4.5 ? hex : "";
+  }
 
   function keyButton(keys, label, className) {
     const button = document.createElement("button");
@@ -71,17 +77,23 @@
   // left out, block glyphs (the colour swatches) as a small box of their colour.
   function appendText(line, col, row, width) {
     let text = "";
-    const flush = () => {  // columns apart (four spaces and more) stay apart
-      for (const part of text.split(/ {4,}/)) {
+    let from = col;  // the column text starts at
+    const flush = () => {  // columns apart (four spaces and more) stay apart, each in its colour
+      let at = from;
+      for (const part of text.split(/( {4,})/)) {
+        const start = at + part.length - part.trimStart().length;
+        at += part.length;
         if (part.trim() === "") continue;
         const span = document.createElement("span");
         span.textContent = part.trim().replace(/ +/g, " ");
+        span.style.color = textColour(cellColour(start, row));
         line.append(span);
       }
       text = "";
     };
     for (let x = col; x < col + width; ++x) {
       const ch = cellGlyph(x, row);
+      if (text === "") from = x;
       if (BLOCKS.includes(ch)) {
         flush();
         const swatch = document.createElement("span");
@@ -130,7 +142,9 @@
   function piecesOf(p, taken) {
     const pieces = Array.from({ length: ROWS + 1 }, () => []);
     for (const choice of p.choices) {
-      pieces[choice.row].push({ col: choice.col, width: choice.width, kind: "choice", node: keyButton(choice.keys, choice.text.trim(), "wide") });
+      const node = keyButton(choice.keys, choice.text.trim(), "wide");
+      node.style.color = textColour(cellColour(choice.col, choice.row));
+      pieces[choice.row].push({ col: choice.col, width: choice.width, kind: "choice", node });
     }
     for (const prompt of p.prompts) {
       pieces[prompt.row].push({ col: prompt.col, width: prompt.width, kind: "prompt", node: promptNode(prompt) });
@@ -177,6 +191,7 @@
     for (const piece of rowPieces) {
       textUpTo(piece.col);
       line.append(piece.node);
+      if (piece.kind === "prompt") line.classList.add("asks");
       col = piece.col + piece.width;
     }
     textUpTo(COLUMNS + 1);
@@ -214,12 +229,27 @@
     return { out, board: grid !== null };
   }
 
+  // What makes a screen another one, not the same one after a key: its kind of parts, its choices
+  // and prompts, and its first line.
+  function screenKey(p) {
+    const first = Q.screen.rows().find((row) => row.trim() !== "") || "";
+    return JSON.stringify([p.lights.length > 0, p.fields.map((f) => f.name), p.choices.map((c) => c.text),
+                           p.prompts.map((q) => (q.entry ? q.row : q.text)), first]);
+  }
+  let shownKey = "";
+
   function render() {
     const p = currentParts();
     const { out, board } = layOut(p);
     view.replaceChildren(out);
     view.classList.toggle("board", board);
     const entry = p.prompts.some((prompt) => prompt.entry);
+    // Each new screen starts at its top (an entry at its field, which the focus brings into view).
+    const key = screenKey(p);
+    if (key !== shownKey) {
+      shownKey = key;
+      if (Q.scale.touchLayout && !entry) window.scrollTo(0, 0);
+    }
     const typing = Q.input.typing;
     const touchLayout = Q.scale.touchLayout;
     const wasEntry = document.body.classList.contains("entry");
@@ -229,17 +259,12 @@
   }
   Q.screen.onShown(render);
 
-  view.addEventListener("pointerdown", (event) => {
-    const button = event.target.closest("[data-keys]");
-    if (!button) return;
-    event.preventDefault();  // the focus stays where it is, the device's keyboard with it
-    Q.sound.startAudio();
-    Q.input.send(button.dataset.keys);
-  });
-  // A click with no pointer behind it: a screen reader's or the keyboard's activation.
+  // A button sends its keys once tapped or clicked (a screen reader's or the keyboard's activation
+  // too), never as a finger goes down, which may be the start of a scroll.
+  view.addEventListener("pointerdown", Q.input.keepFocus);
   view.addEventListener("click", (event) => {
     const button = event.target.closest("[data-keys]");
-    if (!button || event.detail !== 0) return;
+    if (!button) return;
     Q.sound.startAudio();
     Q.input.send(button.dataset.keys);
   });
@@ -250,10 +275,11 @@
     const add = (keys, box) => {
       if (box.width > 0 && box.height > 0) out.push({ keys, x: box.x, y: box.y, width: box.width, height: box.height });
     };
-    const running = Q.start.game.running;
+    const game = Q.start.game;
+    const running = game.running || game.exitStatus !== null;  // the farewell's restart is a target
     if (Q.scale.touchLayout) {
       for (const button of view.querySelectorAll("[data-keys]")) add(button.dataset.keys, button.getBoundingClientRect());
-    } else if (running) {
+    } else {
       for (const target of currentParts().targets) {
         const first = Q.start.cellRect(target.col, target.row);
         add(target.keys, { x: first.x, y: first.y, width: first.width * target.width, height: first.height * (target.height || 1) });

@@ -20,8 +20,12 @@
   const touchCapable = coarsePointer.matches || navigator.maxTouchPoints > 0;
   let drawnScale = 0;       // device pixels a font pixel in the canvas's own store
 
-  // The height of each line under the screen, as page.css has it (--line) for this pointer.
-  function lineHeight() { return parseFloat(getComputedStyle(under).getPropertyValue("--line")) || 0; }
+  // The room the lines under the screen take: each its height as page.css has it (--line) for this
+  // pointer, or more where one wraps for the window's width.
+  function linesHeight() {
+    const each = parseFloat(getComputedStyle(under).getPropertyValue("--line")) || 0;
+    return Math.max(each * under.children.length, scale.touchLayout ? 0 : under.offsetHeight);
+  }
 
   // The scale the canvas is drawn at and the one it is shown at, for the share of the window's
   // limiting side a whole scale fills (the room under the canvas included).
@@ -62,13 +66,14 @@
     const ratio = window.devicePixelRatio || 1;
     // Under the canvas: the ENTER, SPACE and . buttons on a touch screen, then the lines the page's
     // extensions placed there.
+    // A touch screen, whatever its pointer (a touch laptop's is fine), gets a finger's targets.
     const keysHeight = touchCapable ? KEYS_H : 0;
-    document.body.classList.toggle("coarse", coarsePointer.matches);
-    const linesHeight = lineHeight() * under.children.length;
-    const room = Math.max(1, window.innerHeight - keysHeight - linesHeight);
+    const fingers = coarsePointer.matches || touchCapable;
+    document.body.classList.toggle("coarse", fingers);
+    const room = Math.max(1, window.innerHeight - keysHeight - linesHeight());
     const shown = Math.min((window.innerWidth * ratio) / 640, (room * ratio) / 400);
     const wasTouch = scale.touchLayout;
-    scale.touchLayout = coarsePointer.matches && (CELL_H * shown) / ratio < TOUCH_TARGET;
+    scale.touchLayout = fingers && (CELL_H * shown) / ratio < TOUCH_TARGET;
     document.body.classList.toggle("touch", scale.touchLayout);
     touchKeys.hidden = !touchCapable || scale.touchLayout;
     if (scale.touchLayout !== wasTouch) Q.layout.render();
@@ -80,6 +85,15 @@
   }
   window.addEventListener("resize", fit);
   coarsePointer.addEventListener("change", fit);
+  // A line that wraps onto another (or back) as what it shows changes: the canvas leaves it room.
+  let underHeight = 0;
+  if (window.ResizeObserver) {
+    new ResizeObserver(() => {
+      if (scale.touchLayout || under.offsetHeight === underHeight) return;
+      underHeight = under.offsetHeight;
+      fit();
+    }).observe(under);
+  }
 
   // A line of an extension's own under the screen (under the touch layout where that shows).
   function place(line) {

@@ -98,6 +98,7 @@
   let parts = null;
   function present(fresh, clicks, col, row, visible, freshParts) {
     if (freshParts !== null) parts = JSON.parse(freshParts);
+    ownParts = null;
     clickKeys.set(clicks);
     const oldX = cursor.x - 1;
     const oldY = cursor.y - 1;
@@ -119,8 +120,11 @@
     firstScreen();
   }
 
-  // A screen the page writes itself (another tab has the game; the game has ended).
-  function showMessage(lines) {
+  // A screen the page writes itself (another tab has the game; the game has ended), each line
+  // centred; asking, when given, the row of the one line that is a prompt for its keys and a target
+  // for them.
+  let ownParts = null;  // the account of such a screen
+  function showMessage(lines, asking = null) {
     blank();
     for (const [row, colour, text] of lines) {
       const col = Math.max(0, Math.floor((COLUMNS - text.length) / 2));
@@ -133,9 +137,17 @@
     cursor.visible = false;
     clickKeys.fill(-1);
     parts = null;
+    ownParts = asking && ownAccount(lines.find(([row]) => row === asking.row), asking.keys);
     drawAll();
     screenShown();
     firstScreen();
+  }
+
+  function ownAccount([row, , text], keys) {
+    const col = Math.max(0, Math.floor((COLUMNS - text.length) / 2)) + 1;
+    const width = Math.min(text.length, COLUMNS);
+    return { ...NO_PARTS, prompts: [{ keys, text, col, row, width, entry: false }],
+             targets: [{ keys, col, row, width, height: 1 }] };
   }
 
   setInterval(() => {
@@ -209,7 +221,7 @@
     shownYet: false,
     drawAll, present, showMessage, glyph, cellGlyph, cellText, cellColour, clickKey, rows, colours,
     parts: () => parts,  // null on the page's own screens
-    currentParts: () => parts || NO_PARTS,
+    currentParts: () => parts || ownParts || NO_PARTS,
     onShown(listener) { shownListeners.push(listener); },
   };
   Q.screen = screen;
