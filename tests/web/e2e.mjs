@@ -11,8 +11,8 @@ import { copyFileSync, readFileSync, readdirSync, writeFileSync } from "node:fs"
 import { createRequire } from "node:module";
 import { join, resolve } from "node:path";
 
-import { BROWSERS, STEP_MS, inFreshBrowser, kind, launch, newProfile, open, outDir, pageDir, rows, run,
-         scratchFolder, serve, shot, test, waitFor, waitGone } from "./harness.mjs";
+import { BROWSERS, STEP_MS, click, field, inFreshBrowser, kind, launch, newProfile, open, outDir, pageDir, rows,
+         run, scratchFolder, serve, shot, tap, targetFor, test, toMenu, waitFor, waitGone } from "./harness.mjs";
 
 const AXE = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 const measurements = Object.fromEntries(BROWSERS.map((browserKind) => [browserKind, {}]));
@@ -58,13 +58,6 @@ async function clickLight(page, label) {
   await clickCell(page, x, y);
   await page.waitForFunction((cx, cy, b) => window.quendar.colours()[cy - 1][cx - 1] !== b,
                              { timeout: STEP_MS }, x, y, before);
-}
-
-// The title screen's ENTER, then the main menu.
-async function toMenu(page) {
-  await waitFor(page, "Press ENTER to continue");
-  await page.keyboard.press("Enter");
-  await waitFor(page, "MAIN MENU");
 }
 
 // On the settings screen: the colour count raised from 1 to 2 and every other setting kept, back to
@@ -556,34 +549,6 @@ test("end_of_game", (url) => inFreshBrowser(async (browser) => {
   assert.equal(await page.evaluate(() => window.quendar.exited()), null);
 }));
 
-// The target standing for the keys, brought into view (the touch layout scrolls), and where it is.
-async function targetFor(page, keys) {
-  try {
-    await page.waitForFunction((k) => window.quendar.targets().some((t) => t.keys === k), { timeout: STEP_MS }, keys);
-  } catch {
-    throw new Error(`no target for ${JSON.stringify(keys)}: ${JSON.stringify(await page.evaluate(() => window.quendar.targets()))}\n${(await rows(page)).join("\n")}`);
-  }
-  return page.evaluate(async (k) => {
-    const button = [...document.querySelectorAll("#view [data-keys]")].find((b) => b.dataset.keys === k);
-    if (button && document.body.classList.contains("touch")) {
-      button.scrollIntoView({ block: "center" });
-      await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
-    }
-    return window.quendar.targets().find((t) => t.keys === k);
-  }, keys);
-}
-async function tap(page, keys) {
-  const t = await targetFor(page, keys);
-  await page.touchscreen.tap(t.x + t.width / 2, t.y + t.height / 2);
-}
-async function click(page, keys) {
-  const t = await targetFor(page, keys);
-  await page.mouse.click(t.x + t.width / 2, t.y + t.height / 2);
-}
-const field = (page, name) => page.evaluate((n) => {
-  const found = window.quendar.parts()?.fields.find((f) => f.name === n);
-  return found ? found.text.trim() : null;
-}, name);
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 
 // A practice game on a phone held upright, by taps alone: each level solved by tapping the light

@@ -32,11 +32,12 @@ export function scratchFolder(prefix = "quendar-profile-") {
   return folder;
 }
 export const newProfile = () => scratchFolder();
-export const launch = (profile) => launchKind(kind, profile);
+export const launch = (profile, prefs = {}) => launchKind(kind, profile, undefined, prefs);
 
-// Runs body(browser) in a browser with a fresh profile, closed whatever happens.
-export async function inFreshBrowser(body) {
-  const browser = await launch(newProfile());
+// Runs body(browser) in a browser with a fresh profile (and Firefox's prefs, when given), closed
+// whatever happens.
+export async function inFreshBrowser(body, prefs = {}) {
+  const browser = await launch(newProfile(), prefs);
   try {
     await body(browser);
   } finally {
@@ -88,6 +89,44 @@ export async function waitFor(page, text, what = `"${text}" on the screen`) {
 
 export async function waitGone(page, text) {
   await page.waitForFunction((t) => !window.quendar.rows().some((row) => row.includes(t)), { timeout: STEP_MS }, text);
+}
+
+// The title screen's ENTER, then the main menu.
+export async function toMenu(page) {
+  await waitFor(page, "Press ENTER to continue");
+  await page.keyboard.press("Enter");
+  await waitFor(page, "MAIN MENU");
+}
+
+// A field's text as the game's parts have it, null when the screen has none of that name.
+export const field = (page, name) => page.evaluate((n) => {
+  const found = window.quendar.parts()?.fields.find((f) => f.name === n);
+  return found ? found.text.trim() : null;
+}, name);
+
+// The target standing for the keys, brought into view (the touch layout scrolls), and where it is.
+export async function targetFor(page, keys) {
+  try {
+    await page.waitForFunction((k) => window.quendar.targets().some((t) => t.keys === k), { timeout: STEP_MS }, keys);
+  } catch {
+    throw new Error(`no target for ${JSON.stringify(keys)}: ${JSON.stringify(await page.evaluate(() => window.quendar.targets()))}\n${(await rows(page)).join("\n")}`);
+  }
+  return page.evaluate(async (k) => {
+    const button = [...document.querySelectorAll("#view [data-keys]")].find((b) => b.dataset.keys === k);
+    if (button && document.body.classList.contains("touch")) {
+      button.scrollIntoView({ block: "center" });
+      await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
+    }
+    return window.quendar.targets().find((t) => t.keys === k);
+  }, keys);
+}
+export async function tap(page, keys) {
+  const t = await targetFor(page, keys);
+  await page.touchscreen.tap(t.x + t.width / 2, t.y + t.height / 2);
+}
+export async function click(page, keys) {
+  const t = await targetFor(page, keys);
+  await page.mouse.click(t.x + t.width / 2, t.y + t.height / 2);
 }
 
 export async function shot(page, name, fullPage = false) {

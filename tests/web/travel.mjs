@@ -185,6 +185,77 @@ test("designed_board_offered_as_a_link_and_codes_refused", (url) => inFreshBrows
   await shot(page, "travel-05-damaged-address");
 }));
 
+// Addresses that cannot be read: the title screen as ever, the reason shown as for a damaged code.
+test("malformed_addresses_show_why", (url) => inFreshBrowser(async (browser) => {
+  const cases = [["#board=%E0%A4%A", "the code holds characters other than"], ["#board=%", "the code holds characters other than"],
+                 ["#board=", "the code is empty"], ["#somewhere", "the address names no board"]];
+  for (const [end, why] of cases) {
+    const page = await open(browser, url + end);
+    await waitFor(page, "Press ENTER to continue");
+    await waitPanel(page, "travel-note", "The board in this address cannot be opened: " + why);
+    assert.equal(await page.evaluate(() => window.quendar.link()), null);
+    assert.equal(await page.evaluate(() => window.quendar.result()), null);
+    await page.close();
+  }
+}));
+
+// Once today's board is solved, the line under the screen (the field, the board's link and par,
+// the result) fits every window: no scroll sideways, nothing off the edge, nothing over another.
+// Phones, then desktop windows (a browser starts again for a change between the two).
+const FITTING = [
+  [{ width: 320, height: 568, deviceScaleFactor: 2, hasTouch: true, isMobile: true },
+   { width: 360, height: 640, deviceScaleFactor: 3, hasTouch: true, isMobile: true },
+   { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true },
+   { width: 568, height: 320, deviceScaleFactor: 2, hasTouch: true, isMobile: true },
+   { width: 844, height: 390, deviceScaleFactor: 3, hasTouch: true, isMobile: true }],
+  [{ width: 600, height: 800 }, { width: 640, height: 480 }, { width: 800, height: 600 },
+   { width: 900, height: 700 }, { width: 1366, height: 768 }],
+];
+test("every_line_fits_once_todays_board_is_solved", async (url) => {
+  for (const windows of FITTING) await inFreshBrowser((browser) => linesFit(browser, url, windows));
+});
+async function linesFit(browser, url, windows) {
+  const today = dealt("2026-12-25", 1);
+  const page = await open(browser, url + "#daily", "2026-12-25", windows[0]);
+  await waitFor(page, "Board of the day 2026-12-25");
+  await pressList(page, today.presses);
+  await waitFor(page, "Please Enter your name, oh brave one:");
+  await page.keyboard.type("Me");
+  await page.keyboard.press("Enter");
+  await page.waitForFunction(() => window.quendar.result() !== null, { timeout: STEP_MS });
+  for (const viewport of windows) {
+    await page.setViewport(viewport);
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    const seen = await page.evaluate(() => {
+      const shown = [...document.querySelectorAll("#travel form, #travel-note, #travel-link, #travel-copy-link, #travel-par, #travel-result-text, #travel-copy-result")]
+        .map((e) => ({ id: e.id || e.tagName, box: e.getBoundingClientRect() })).filter((e) => e.box.width > 0);
+      const width = document.documentElement.clientWidth;
+      const over = [];
+      for (const a of shown) for (const b of shown) {
+        if (a.id < b.id && a.box.left < b.box.right - 0.5 && b.box.left < a.box.right - 0.5 &&
+            a.box.top < b.box.bottom - 0.5 && b.box.top < a.box.bottom - 0.5) over.push(`${a.id} over ${b.id}`);
+      }
+      const screen = document.getElementById("screen").getBoundingClientRect();
+      const travel = document.getElementById("travel").getBoundingClientRect();
+      return { wide: document.documentElement.scrollWidth, window: window.innerWidth, over,
+               outside: shown.filter((e) => e.box.left < -0.5 || e.box.right > width + 0.5).map((e) => e.id),
+               touch: document.body.classList.contains("touch"), travelTop: travel.top, travelBottom: travel.bottom,
+               screenBottom: screen.bottom, height: window.innerHeight, result: shown.some((e) => e.id === "travel-result-text") };
+    });
+    const size = `${viewport.width}x${viewport.height}`;
+    // (a phone's browser widens its window to the page, so the window's own width is not the test)
+    assert.ok(seen.wide <= viewport.width && seen.window === viewport.width, `${size}: the page is ${seen.wide} px wide in ${seen.window}`);
+    assert.deepEqual(seen.outside, [], `${size}: off the edge`);
+    assert.deepEqual(seen.over, [], `${size}: one over another`);
+    assert.ok(seen.result, `${size}: the result shown`);
+    if (!seen.touch) {
+      assert.ok(seen.travelTop >= seen.screenBottom - 0.5 && seen.travelBottom <= seen.height + 0.5, `${size}: ${JSON.stringify(seen)}`);
+    }
+    if ([360, 800].includes(viewport.width)) await shot(page, `travel-08-solved-${size}`, seen.touch);
+  }
+  await page.close();
+}
+
 test("line_under_the_touch_layout", (url) => inFreshBrowser(async (browser) => {
   const phone = { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
   const link = url + "#board=" + CROSS;
