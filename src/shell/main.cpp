@@ -74,16 +74,15 @@ int main(int argc, char** argv) {
     case Options::Action::kPlay: break;
     }
     FirstBoard first;
-    switch (options.first) {
-    case Options::First::kTitle: break;
-    case Options::First::kDaily: first.kind = FirstBoard::Kind::kDaily; break;
-    case Options::First::kBoard:
-        first.kind = FirstBoard::Kind::kPuzzle;
+    first.kind = options.first;
+    switch (first.kind) {
+    case FirstBoard::Kind::kTitle:
+    case FirstBoard::Kind::kDaily: break;
+    case FirstBoard::Kind::kPuzzle:
         if (const char* fault = DecodeBoard(CodeOfLink(options.board), &first.puzzle))
             return Refuse("--board: " + std::string(fault));
         break;
-    case Options::First::kFile:
-        first.kind = FirstBoard::Kind::kFile;
+    case FirstBoard::Kind::kFile:
         first.file = Absolute(options.board);
         first.shown = std::filesystem::path(options.board).filename().string();
         break;

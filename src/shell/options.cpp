@@ -65,7 +65,7 @@ public:
             const std::string& word = words_[next_++];
             if (BoardFileWord(word) && (options_end || word[0] != '-') && !file_given_) {
                 file_given_ = true;
-                choose_first(Options::First::kFile, word);
+                choose_first(FirstBoard::Kind::kFile, word);
             } else if (options_end || word.size() < 2 || word[0] != '-') {
                 fail("unexpected argument '" + word + "'");
             } else if (word == "--") {
@@ -132,7 +132,7 @@ private:
 
     void take_value(Kind kind, std::string value) {
         if (kind == Kind::kBoard) {
-            choose_first(Options::First::kBoard, std::move(value));
+            choose_first(FirstBoard::Kind::kPuzzle, std::move(value));
         } else if (kind == Kind::kCode) {
             options_.action = Options::Action::kCode;
             options_.board = std::move(value);
@@ -154,7 +154,7 @@ private:
                                          : "a board file"));
     }
 
-    void choose_first(Options::First first, std::string board) {
+    void choose_first(FirstBoard::Kind first, std::string board) {
         options_.first = first;
         options_.board = std::move(board);
         ++firsts_;
@@ -170,7 +170,7 @@ private:
         case Kind::kPatterns: options_.patterns = true; break;
         case Kind::kHelp: options_.action = Options::Action::kHelp; break;
         case Kind::kVersion: options_.action = Options::Action::kVersion; break;
-        case Kind::kDaily: choose_first(Options::First::kDaily, ""); break;
+        case Kind::kDaily: choose_first(FirstBoard::Kind::kDaily, ""); break;
         case Kind::kDir:
         case Kind::kBoard:
         case Kind::kCode: break;  // take their values in take_value
