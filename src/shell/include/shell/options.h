@@ -8,7 +8,7 @@
 #include "shell/menu.h"
 
 struct Options {
-    enum class Action { kPlay, kHelp, kVersion, kCode, kError };
+    enum class Action { kPlay, kHelp, kVersion, kCode, kStats, kError };
     enum class Folder { kCurrent, kGiven, kUser };
 
     Action action = Action::kPlay;
@@ -19,7 +19,9 @@ struct Options {
     std::string problem;               // Error: what is wrong, one line without the program's name
     // A FILE.brd, --board CODE or --daily: a board past the title, as the game's loop names it.
     FirstBoard::Kind first = FirstBoard::Kind::kTitle;
-    std::string board;  // first File: the board file as typed; first Puzzle, and action Code: the code
+    // First File: the board file as typed; first Puzzle, and action Code: the code; first Daily: the
+    // date as typed, "" for today.
+    std::string board;
 };
 
 // The words after the program's name, read left to right; -h and -V end the reading where they
