@@ -123,7 +123,8 @@ const char* CheckBoardFile(BoardHeader* header) {
     // line end makes the line too long.
     const int count = ReadLine(reading, header->title, kTitleMost + 1, LineRest::kNextRead);
     if (count == 0 || header->title[count - 1] != '\n') {
-        static const std::string kTooLong = "its title line is longer than " + std::to_string(kTitleMost) + " characters.";
+        static const std::string kTooLong = "its title line is longer than " + std::to_string(kTitleMost) +
+                                            " characters.";
         return count > kTitleMost ? kTooLong.c_str() : "it ends inside its title line.";
     }
     const int length = count - 1;
@@ -145,8 +146,8 @@ const char* CheckBoardFile(BoardHeader* header) {
         if (c == ' ') break;
         if (CodeLight(c) == 0) return "its press list names a cell that does not exist.";
         if (header->presslist.size() == std::size_t{kPressListMost}) {
-            static const std::string kTooMany =
-                "its press list is longer than " + std::to_string(kPressListMost) + " presses.";
+            static const std::string kTooMany = "its press list is longer than " + std::to_string(kPressListMost) +
+                                                " presses.";
             return kTooMany.c_str();
         }
         header->presslist += static_cast<char>(c);

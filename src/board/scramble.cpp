@@ -54,12 +54,11 @@ void GenerateGame(std::int16_t level) {
     std::minstd_rand generator(stirred);
     const int colours = ColoursInPlay();
     if (level == kReplay) {
-        if (reading != nullptr)
-            ReplayPresses(colours, [] { return CodeLight(NextBoardPress()); }, [](int n) { PressTimes(n, 1); });
+        auto next = [] { return CodeLight(NextBoardPress()); };
+        if (reading != nullptr) ReplayPresses(colours, next, [](int n) { PressTimes(n, 1); });
     } else {
-        // Each press made colours times with more than one colour; a draw the rule passes over is
+        // Each press made colours times (with one colour, once); a draw the rule passes over is
         // drawn again.
-        const int times = colours > 1 ? colours : 1;
         int last = 0;
         for (int i = 1; i <= level;) {  // i: the record slot of the next accepted press
             const int y = static_cast<int>(generator() % kGridSide + 1);
@@ -67,7 +66,7 @@ void GenerateGame(std::int16_t level) {
             const int n = LightNumber(y, x);
             if (PassedOver(n, last, colours)) continue;
             last = n;
-            PressTimes(n, times);
+            PressTimes(n, colours);
             RecordPut(i, LightCode(n));
             ++i;
         }

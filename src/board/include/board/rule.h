@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-inline constexpr int kGridSide = 6;                  // lights in a row and in a column
+inline constexpr int kGridSide = 6;                    // lights in a row and in a column
 inline constexpr int kLights = kGridSide * kGridSide;  // lights on the board
 
 // A light's number n, 1 to 36 in reading order: (y - 1) * 6 + x for row y and column x, each 1 to 6.
