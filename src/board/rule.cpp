@@ -1,5 +1,5 @@
-// The board's rule where it takes more than a line: a press's reach, one press in the grid's
-// states, and the replay of a press list.
+// The board's rule where it takes more than a line: a press's reach and its count modulo colours + 1,
+// one press in the grid's states, and the replay of a press list.
 #include "board/rule.h"
 
 int PressReach(int n, bool spread, int (&reached)[5]) {
@@ -13,6 +13,11 @@ int PressReach(int n, bool spread, int (&reached)[5]) {
     for (const auto& place : around)
         if (OnGrid(place[0], place[1])) reached[count++] = LightNumber(place[0], place[1]);
     return count;
+}
+
+int AdvanceLight(int light, int count, int colours) {
+    const int m = colours + 1;
+    return ((light + count) % m + m) % m;
 }
 
 int NextState(int state, int colours) {

@@ -47,10 +47,7 @@ int PressReach(int n, bool spread, int (&reached)[5]);
 
 // A light's state counted in presses: 0 OFF, 1 to colours lit in that ON colour. count presses
 // (any whole number) advance it modulo colours + 1.
-constexpr int AdvanceLight(int light, int count, int colours) {
-    const int m = colours + 1;
-    return ((light + count) % m + m) % m;
-}
+int AdvanceLight(int light, int count, int colours);
 
 // One press of a light as the grid holds it: -1 OFF, 1 to colours lit. A state above the colours in
 // play (left from a larger count) goes OFF; any other state they do not have counts as OFF.
