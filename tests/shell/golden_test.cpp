@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ struct Scene {
     const char* name;  // the golden files' name: NAME.txt (80 x 25) and NAME-80x24.txt
     const char* keys;  // typed from the start; the screen is taken when the game waits for the next
 };
+void PrintTo(const Scene& scene, std::ostream* out) { *out << scene.name; }
 
 // The saved board the "saved" scene loads: the example board of the rules, two colours.
 constexpr const char* kCross = "Cross\r\n12A[A 100\r\n\r\n";

@@ -157,8 +157,9 @@ std::string CompareGolden(const std::string& path, const std::string& image) {
     if (stored.str() == image) return "";
 
     std::vector<std::string> want = Lines(stored.str()), got = Lines(image);
-    std::string out = path + " differs from the screen (tools/regen-golden.sh writes it again after an "
-                             "intended change):\n";
+    std::string out = path +
+                      " differs from the screen (tools/regen-golden.sh writes it again after an "
+                      "intended change):\n";
     std::string heading;
     int row = 0;
     for (std::size_t i = 0; i < std::max(want.size(), got.size()); ++i) {
