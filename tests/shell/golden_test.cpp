@@ -7,7 +7,6 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <vector>
 
 #include "platform/render.h"
 #include "shell/menu.h"
