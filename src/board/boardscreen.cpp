@@ -285,6 +285,13 @@ void ShowBoardTitle(const char* title) {
     plat::set_colour(kLabelColour);
 }
 
+void ShowPar(int par) {
+    plat::set_colour(kLabelColour);
+    plat::move_cursor(40, 2);
+    plat::con_printf("            Par: ");
+    Tagged(plat::FieldName::kPar, par);
+}
+
 void ShowHintLabel() {
     plat::clear_tag();
     plat::move_cursor(62, 8);
