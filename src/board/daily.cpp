@@ -8,13 +8,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
+#include "board/rule.h"
 #include "store/daystats.h"
 
 namespace {
 
 constexpr int kDepths[7] = {4, 5, 6, 7, 8, 10, 12};  // Monday to Sunday
-constexpr int kCells = 36;
 
 class Deal {
 public:
@@ -52,14 +53,14 @@ BoardHeader DailyBoard(plat::Date date, int colours) {
     const auto seed = static_cast<std::uint64_t>((date.year * 100L + date.month) * 100L + date.day) * 4 +
                       static_cast<std::uint64_t>(colours);
     Deal deal(seed);
-    int cells[kCells];
-    for (int k = 0; k < kCells; ++k) cells[k] = k;
+    int lights[kLights];  // light numbers, the first depth of them shuffled
+    for (int k = 0; k < kLights; ++k) lights[k] = k + 1;
     const int depth = DailyDepth(date);
     for (int k = 0; k < depth; ++k) {
-        const int pick = k + deal.below(kCells - k);
-        std::swap(cells[k], cells[pick]);
+        const int pick = k + deal.below(kLights - k);
+        std::swap(lights[k], lights[pick]);
         const int presses = 1 + deal.below(colours);
-        header.presslist.append(static_cast<std::size_t>(colours + 1 - presses), static_cast<char>('A' + cells[k]));
+        header.presslist.append(static_cast<std::size_t>(colours + 1 - presses), LightCode(lights[k]));
     }
     return header;
 }
