@@ -16,7 +16,8 @@ enum class Field {
     kBest,      // (57, 4): saved board, the best-score field as read
     kChampion,  // (57, 20): saved board, the champion field as read
 };
-inline constexpr int kPlain = -1;  // write through standard output, which keeps the cells' colours
+inline constexpr int kLabelColour = 7;  // light grey: the panel's labels and the values behind them
+inline constexpr int kPlain = -1;       // write through standard output, which keeps the cells' colours
 
 // A value that changes in place: `blanks` blanks, back as many columns, then the number, so that a
 // shorter number leaves no digit of a longer one that fits the blanks. Through console output in
