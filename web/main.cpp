@@ -1,14 +1,16 @@
 // The web page's entry: the game on the page's back end, with the options the page's address asks
-// for (?silent, ?patterns) and the board it opens with (#board=CODE, #daily). The page has mounted the
-// game's folder from the browser's storage and made it the current one before this runs. Also what
-// the page asks the game about the boards that travel: the board on view, a code's par and link,
-// today's result, and what is wrong with the board the address named.
+// for (?silent, ?patterns) and the board it opens with (#board=CODE, #daily, #daily=DATE). The page
+// has mounted the game's folder from the browser's storage and made it the current one before this
+// runs. Also what the page asks the game about the boards that travel: the board on view, a code's
+// par and link, today's result and statistics, a past day's fault, and what is wrong with the board
+// the address named.
 #include <emscripten.h>
 #include <sys/stat.h>
 
 #include <string>
 
 #include "board/boardcode.h"
+#include "board/daily.h"
 #include "board/par.h"
 #include "core/patterns.h"
 #include "modes/savedboard.h"
@@ -20,13 +22,14 @@
 // clang-format off
 EM_JS(int, quendar_js_option, (const char* name), { return Module.quendarOptions[UTF8ToString(name)] ? 1 : 0; });
 // The end of the page's address from its "#", its escapes decoded where they read: "#daily",
-// "#board=CODE", anything else or "".
+// "#daily=DATE", "#board=CODE", anything else or "".
 EM_JS(void, quendar_js_first, (char* buffer, int size), { stringToUTF8(Module.quendarFirst || "", buffer, size); });
 // clang-format on
 
 namespace {
 
 constexpr char kDailyLink[] = "#daily";
+constexpr char kPastDayLink[] = "#daily=";
 
 // What is wrong with the board the page's address named: null when it names none or one that
 // opens.
@@ -41,11 +44,15 @@ FirstBoard First() {
     FirstBoard board;
     if (first == kDailyLink) {
         board.kind = FirstBoard::Kind::kDaily;
+    } else if (first.rfind(kPastDayLink, 0) == 0) {
+        // a past day's board; a date that is none leaves the title
+        firstfault = ReadDay(first.c_str() + sizeof kPastDayLink - 1, plat::local_date(), &board.day);
+        if (firstfault == nullptr) board.kind = FirstBoard::Kind::kDaily;
     } else if (first.rfind(kBoardLinkMark, 0) == 0) {
         firstfault = DecodeBoard(CodeOfLink(first), &board.puzzle);
         if (firstfault == nullptr) board.kind = FirstBoard::Kind::kPuzzle;
     } else if (first.size() > 1) {
-        firstfault = "the address names no board (it ends in #board=CODE or #daily)";
+        firstfault = "the address names no board (it ends in #board=CODE, #daily or #daily=DATE)";
     }
     return board;
 }
@@ -82,6 +89,17 @@ EMSCRIPTEN_KEEPALIVE const char* quendar_first_fault() { return firstfault == nu
 
 // Today's result line once solved, "" before.
 EMSCRIPTEN_KEEPALIVE const char* quendar_result() { return dailyresult.c_str(); }
+
+// The statistics of the day's colour count once its board is solved, a line each; "" before.
+EMSCRIPTEN_KEEPALIVE const char* quendar_stats() { return dailystats.c_str(); }
+
+// What is wrong with a past day's date (YYYY-MM-DD, from 2000-01-01 to today), or "" when its board
+// can be dealt.
+EMSCRIPTEN_KEEPALIVE const char* quendar_day_fault(const char* text) {
+    plat::Date day{};
+    const char* fault = ReadDay(text, plat::local_date(), &day);
+    return fault == nullptr ? "" : fault;
+}
 }
 
 int main() {
@@ -90,7 +108,7 @@ int main() {
     umask(022);
     plat::set_silent(quendar_js_option("silent") != 0);
     patterns = quendar_js_option("patterns") != 0 ? 1 : 0;
+    plat::web::start();  // first: a past day's date is checked against the page's clock
     const FirstBoard first = First();
-    plat::web::start();
     QuendarMain(first);
 }
