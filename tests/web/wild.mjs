@@ -259,7 +259,13 @@ test("the_touch_layout_reads_like_the_screen", (url) => inFreshBrowser(async (br
   // The instructions: each page's prompt within the first screenful.
   await tap(page, "6");
   await waitFor(page, "How to play the game");
-  for (let shown = 0; shown < 8 && !(await rows(page)).some((row) => row.includes("MAIN MENU")); ++shown) {
+  // The first page's label diagram as one block, apart from the prose beside it on the screen.
+  const lines = await page.$$eval("#view p", (all) => all.map((p) => p.textContent.trim()));
+  const top = lines.indexOf("A B C D E F");
+  assert.deepEqual(lines.slice(top, top + 6), ["A B C D E F", "G H I J K L", "M N O P Q R", "S T U V W X", "Y Z 0 1 2 3", "4 5 6 7 8 9"],
+                   lines.join("\n"));
+  const menu = "Please enter a choice:";  // (an instructions page speaks of THE MAIN MENU)
+  for (let shown = 0; shown < 12 && !(await rows(page)).some((row) => row.includes(menu)); ++shown) {
     const screen = (await rows(page)).join("\n");
     const inSight = await page.evaluate(() => {
       const button = [...document.querySelectorAll("#view [data-keys]")].find((b) => b.dataset.keys === "\r");
@@ -270,6 +276,12 @@ test("the_touch_layout_reads_like_the_screen", (url) => inFreshBrowser(async (br
     await tap(page, "\r");
     await page.waitForFunction((s) => window.quendar.rows().join("\n") !== s, { timeout: STEP_MS }, screen);
   }
+  // The top ten's heading whole, before the champion's box it stands beside on the screen.
+  await waitFor(page, menu);
+  await tap(page, "7");
+  await waitFor(page, "HIGH SCORES FOR");
+  const first = await page.$eval("#view p", (p) => [...p.children].map((span) => span.textContent));
+  assert.deepEqual(first, ["HIGH SCORES FOR", "1-COLOUR MODE"]);
 }));
 
 await run();

@@ -86,6 +86,7 @@
         if (part.trim() === "") continue;
         const span = document.createElement("span");
         span.textContent = part.trim().replace(/ +/g, " ");
+        span.dataset.col = start;
         span.style.color = textColour(cellColour(start, row));
         line.append(span);
       }
@@ -198,6 +199,57 @@
     return line;
   }
 
+  // A page of text (no lights, no choices) may set prose beside a small diagram, or a heading beside
+  // a box, a column of its own four spaces and more to the right: read row by row, the two would
+  // interleave. In a run of rows that start at one column, what stands to the right of the first
+  // part is kept apart: prose as a block after the run, a heading (capitals) whole before it; any
+  // other (a table's columns) stays where it was.
+  const PROSE = 30;  // the characters of one row's right-hand part that make it prose
+  class Beside {
+    constructor(out, page) { this.out = out; this.page = page; this.moved = []; this.col = 0; this.side = 0; }
+    // Sets the line out (null for a blank row), its right-hand part set aside in a run.
+    add(line) {
+      const spans = line ? [...line.children] : [];
+      const text = line !== null && this.page && !line.querySelector("button") && spans.length > 0;
+      const col = text ? Number(spans[0].dataset.col) : 0;
+      if (!text || (this.moved.length > 0 && col !== this.col)) this.end();
+      if (this.moved.length === 0) this.side = 0;
+      if (text && spans.length > 1) {
+        if (this.moved.length === 0) {
+          this.col = col;
+          this.side = Number(spans[spans.length - 1].dataset.col);  // the right-hand column's start
+        }
+        const side = spans.slice(1).filter((e) => Number(e.dataset.col) >= this.side);
+        if (side.length > 0) this.moved.push({ line, spans: side });
+        for (const span of side) span.remove();
+      }
+      if (line) this.out.append(line);
+    }
+    end() {
+      const texts = this.moved.map(({ spans }) => spans.map((e) => e.textContent).join(" "));
+      const prose = texts.some((text) => text.length >= PROSE);
+      if (!prose && texts.length > 0 && texts.every((text) => text === text.toUpperCase() && /[A-Z]/.test(text))) {
+        const heading = document.createElement("p");
+        heading.className = "line";
+        for (const { spans } of this.moved) heading.append(...spans);
+        this.moved[0].line.before(heading);
+        this.moved = [];
+        return;
+      }
+      for (const { line, spans } of this.moved) {
+        if (!prose) {
+          line.append(...spans);
+          continue;
+        }
+        const aside = document.createElement("p");
+        aside.className = "line";
+        aside.append(...spans);
+        this.out.append(aside);
+      }
+      this.moved = [];
+    }
+  }
+
   // The rows top to bottom: the lights' grid where it starts, a row that is a single choice as an
   // item of a list (the rows of choices one after another as one list), any other row as a line.
   function layOut(p) {
@@ -205,6 +257,7 @@
     const pieces = piecesOf(p, taken);
     const { grid, top } = gridBlock(p.lights, taken);
     const out = document.createDocumentFragment();
+    const beside = new Beside(out, p.lights.length === 0 && p.choices.length === 0);
     let list = null;
     for (let row = 1; row <= ROWS; ++row) {
       if (grid && row === top) out.append(grid);
@@ -222,9 +275,12 @@
       const line = rowLine(row, rowPieces, taken);
       if (line.children.length > 0 || line.textContent.trim() !== "") {
         list = null;
-        out.append(line);
+        beside.add(line);
+      } else {
+        beside.add(null);
       }
     }
+    beside.end();
     if (grid && top > ROWS) out.append(grid);
     return { out, board: grid !== null };
   }
