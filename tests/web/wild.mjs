@@ -204,7 +204,11 @@ test("a_full_store_starts_and_plays", (url) => inFreshBrowser(async (browser) =>
     await started(page);
   }
   await toMenu(page);
-  await stepColours(page, 1, 2);  // told or kept, the game goes on
+  // Chromium opens the store and refuses the save (told); Firefox will not open it at all (nothing
+  // kept, and said so). Either way the game goes on with the setting.
+  const told = await stepColours(page, 1, 2);
+  const nothingKept = await page.evaluate(() => document.getElementById("kept")?.textContent ?? null);
+  assert.ok(told || nothingKept === NOTHING_KEPT, `told ${told}, line ${nothingKept}`);
   await page.keyboard.press("8");
   await waitFor(page, "Colours (difficulty): 2");
 }, { "dom.quotaManager.temporaryStorage.fixedLimit": 2 }));
