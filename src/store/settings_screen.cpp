@@ -24,8 +24,9 @@ int Width(int value) {
 // One number setting: label and value on one row, SPACE adds 1 and wraps to the restart value when
 // the wrap value is reached. A value outside the cycle (only a hand-edited file gives one) would never
 // meet the wrap value, so it goes straight to the restart value instead. "%d " wipes the second digit
-// of a two-digit value; a wider hand-edited value gets the extra blanks it needs.
-void StepNumber(std::int16_t& value, int valuecol, int row, int wrap, int restart) {
+// of a two-digit value; a wider hand-edited value gets the extra blanks it needs. The last one's
+// ENTER decides the save: from there on the save is made whatever comes.
+void StepNumber(std::int16_t& value, int valuecol, int row, int wrap, int restart, bool last = false) {
     int shown = 0;
     int c;
     do {
@@ -44,6 +45,7 @@ void StepNumber(std::int16_t& value, int valuecol, int row, int wrap, int restar
             }
         }
     } while (c != kEnter);
+    if (last) plat::save_decided();
     Tune(kCueAccept);
 }
 
@@ -118,12 +120,16 @@ void PutSettings() {
     StepNumber(GRACE, 46, 13, 16, 2);
     plat::move_cursor(1, 15);
     plat::con_printf("Number of levels between extra lives: ");
-    StepNumber(XLIFE, 39, 15, 16, 5);
+    StepNumber(XLIFE, 39, 15, 16, 5, true);
 
-    if (!SaveSettings()) {
-        // The new values stay in effect for this run; the player is told they will not outlive it.
+    const bool saved = SaveSettings();
+    plat::save_done();
+    if (!saved) {
+        // The new values stay in effect for this run; the player is told they will not outlive it,
+        // and the message stands through a pause that keys typed ahead do not cut short.
         Statement(22);
         plat::con_printf("The settings could not be saved to quendar.cfg; they hold until you quit.");
+        Hold();
         Pause();
     }
 }
