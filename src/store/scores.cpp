@@ -143,8 +143,8 @@ bool SaveHighScore(std::int16_t newscore, std::int16_t level, const char* name, 
     // Without the lock (another game held it past the wait, or there was no file to lock yet) the
     // game that held it may still write the table it read before this entry: once it has let go,
     // the table is read again, and an entry it dropped that still earns its place is put back.
-    if (lock == nullptr && saved && kept > 0) {
-        lock = plat::file_lock(filename, waiting);
+    if (!plat::file_locked(lock) && saved && kept > 0) {
+        lock = plat::file_lock_again(lock, filename, waiting);
         for (int again = 0; saved && again < 3; ++again) {
             GetHighScores();
             if (Copies(newscore, level, name) >= kept || TopTenPlace(newscore) < 0) break;

@@ -78,7 +78,7 @@ Reach TryEverything(const char* name) {
         plat::file_close(f);
     }
     plat::FileLock* lock = plat::file_lock(name);
-    r.locked = lock != nullptr;
+    r.locked = plat::file_locked(lock);
     plat::file_unlock(lock);
     return r;
 }
@@ -168,7 +168,7 @@ TEST(SharedFolders, ASaveNeverReplacesAFileThePlayerMayNotWrite) {
         struct stat before {};
         ASSERT_EQ(stat("highsco1.sav", &before), 0);
         EXPECT_FALSE(as_user(kPlayer, [] { return Save("highsco1.sav", "the player's\n"); }));
-        EXPECT_FALSE(as_user(kPlayer, [] { return plat::file_lock("highsco1.sav") != nullptr; }));
+        EXPECT_FALSE(as_user(kPlayer, [] { return plat::file_locked(plat::file_lock("highsco1.sav")); }));
         EXPECT_FALSE(as_user(kPlayer, [] { return plat::file_open("highsco1.sav", "r+") != nullptr; }));
         EXPECT_TRUE(as_user(kPlayer, [] { return plat::file_open("highsco1.sav", "r") != nullptr; }));
         struct stat after {};
@@ -245,13 +245,14 @@ TEST(SharedFolders, LocksWaitOnlyForWritersAndWithinTheirBound) {
     ASSERT_EQ(flock(reader, LOCK_EX), 0);
     auto start = Clock::now();
     plat::FileLock* lock = plat::file_lock("highsco1.sav", waiting);
-    EXPECT_NE(lock, nullptr) << "a reader's flock is no game's lock";
+    EXPECT_TRUE(plat::file_locked(lock)) << "a reader's flock is no game's lock";
     plat::file_unlock(lock);
     struct flock shared {};
     shared.l_type = F_RDLCK;
     shared.l_whence = SEEK_SET;
     ASSERT_EQ(fcntl(reader, F_OFD_SETLK, &shared), 0);
     lock = plat::file_lock("highsco1.sav", waiting);
+    EXPECT_FALSE(plat::file_locked(lock));
     EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(200)) << "a reader's lock was waited for";
     EXPECT_EQ(told, 0);
     plat::file_unlock(lock);
@@ -265,9 +266,10 @@ TEST(SharedFolders, LocksWaitOnlyForWritersAndWithinTheirBound) {
     ASSERT_EQ(fcntl(game, F_OFD_SETLK, &exclusive), 0);
     start = Clock::now();
     lock = plat::file_lock("highsco1.sav", waiting);
-    EXPECT_EQ(lock, nullptr);
+    EXPECT_FALSE(plat::file_locked(lock));
     EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(400));
     EXPECT_EQ(told, 1);
+    plat::file_unlock(lock);
 
     // Let go during the wait: had then.
     told = 0;
@@ -277,7 +279,7 @@ TEST(SharedFolders, LocksWaitOnlyForWritersAndWithinTheirBound) {
     });
     lock = plat::file_lock("highsco1.sav", waiting);
     holder.join();
-    EXPECT_NE(lock, nullptr);
+    EXPECT_TRUE(plat::file_locked(lock));
     EXPECT_EQ(told, 1);
     plat::file_unlock(lock);
 }

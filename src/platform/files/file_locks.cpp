@@ -8,8 +8,10 @@
 // anyway, can hold the lock a game waits for: a reader's whole-file lock of the other kind (flock)
 // is a lock games no longer look at, and the one lock a reader can take of this kind, a read lock,
 // no game ever takes, so it is no game's save and is not waited for. Whatever lock is held, a game
-// never waits without end: past kLockMost it goes on without the lock, and the table's save then
-// looks again once the holder is done (store/scores.cpp), so nothing is lost to a lock either way.
+// never waits without end: past the bound it goes on without the lock, and the table's save then
+// waits once more for the holder of the file it found locked (which its own save may have replaced
+// under the name since) and looks again once that one is done (store/scores.cpp), so nothing is lost
+// to a lock either way.
 // A save that replaces the file by a rename leaves a waiting game holding the lock of a file no
 // longer under the name, so every lock, once had, is checked against the file that stands there now,
 // and taken again on that one when they differ.
@@ -32,6 +34,7 @@ namespace plat {
 
 struct FileLock {
     int fd;
+    bool had;  // false: the wait ran out, and fd is the file another game's lock was held on
 };
 
 namespace {
@@ -73,6 +76,28 @@ void set_lock_waits(int notice_ms, int most_ms) {
     g_lock_most = std::chrono::milliseconds(most_ms);
 }
 
+namespace {
+
+// Tries the lock on fd until it is had, or it is no game's lock that is in the way, or the wait that
+// began at start has run out (or the game is ending); says so through waiting once after the short
+// wait, unless *told.
+Try wait_for_lock(int fd, Clock::time_point start, void (*waiting)(), bool* told) {
+    Try got = try_lock(fd);
+    while (got == Try::kHeld && Clock::now() - start < g_lock_most && !active_backend().ending()) {
+        if (!*told && waiting != nullptr && Clock::now() - start >= g_lock_notice) {
+            waiting();
+            *told = true;
+        }
+        const auto poll_start = Clock::now();
+        wait_ms(static_cast<int>(kLockPoll.count()));  // the screen shown, and signals heard, meanwhile
+        std::this_thread::sleep_until(poll_start + kLockPoll);
+        got = try_lock(fd);
+    }
+    return got;
+}
+
+}  // namespace
+
 FileLock* file_lock(const char* name, void (*waiting)()) {
     const std::string path = resolve(name);
     const auto start = Clock::now();
@@ -81,26 +106,29 @@ FileLock* file_lock(const char* name, void (*waiting)()) {
         struct stat locked {};
         int fd = open_regular(path, O_RDWR, &locked);
         if (fd < 0) return nullptr;
-        Try got = try_lock(fd);
-        while (got == Try::kHeld && Clock::now() - start < g_lock_most && !active_backend().ending()) {
-            if (!told && waiting != nullptr && Clock::now() - start >= g_lock_notice) {
-                waiting();
-                told = true;
-            }
-            const auto poll_start = Clock::now();
-            wait_ms(static_cast<int>(kLockPoll.count()));  // the screen shown, and signals heard, meanwhile
-            std::this_thread::sleep_until(poll_start + kLockPoll);
-            got = try_lock(fd);
+        Try got = wait_for_lock(fd, start, waiting, &told);
+        if (got == Try::kCannot) {
+            close(fd);
+            return nullptr;
         }
+        if (got != Try::kHad) return new FileLock{fd, false};  // kept, for file_lock_again
         struct stat named {};
-        if (got == Try::kHad) {
-            int now = open_regular(path, O_RDONLY, &named);
-            if (now >= 0) close(now);
-            if (now >= 0 && same_file(named, locked)) return new FileLock{fd};
-        }
-        close(fd);  // not had, or had on a file that has been replaced meanwhile
-        if (got != Try::kHad) return nullptr;
+        int now = open_regular(path, O_RDONLY, &named);
+        if (now >= 0) close(now);
+        if (now >= 0 && same_file(named, locked)) return new FileLock{fd, true};
+        close(fd);  // had on a file that has been replaced meanwhile
     }
+}
+
+bool file_locked(FileLock* lock) { return lock != nullptr && lock->had; }
+
+FileLock* file_lock_again(FileLock* lock, const char* name, void (*waiting)()) {
+    if (lock != nullptr && !lock->had) {
+        bool told = true;  // the player has been told already
+        wait_for_lock(lock->fd, Clock::now(), waiting, &told);
+    }
+    file_unlock(lock);
+    return file_lock(name, waiting);
 }
 
 void file_unlock(FileLock* lock) {

@@ -147,9 +147,13 @@ struct FileLock;
 // table, the settings, a board's record), on the file that stands under the name once the lock is
 // had; only a player who may write the file can hold it. Waits while another game holds it, calling
 // waiting (when given) once after a short wait so that the player can be told, and at most half a
-// minute; null when there is no such file, it cannot be locked or the wait ran out, and the caller
-// goes on without.
+// minute. Null when there is no such file or it cannot be locked; when the wait ran out, a lock not
+// had (file_locked false), and the caller goes on without.
 FileLock* file_lock(const char* name, void (*waiting)() = nullptr);
+bool file_locked(FileLock* lock);  // the lock was had
+// For a lock not had: waits once more (as long again at most) for the game that held the file then to
+// let go of it, lets go of lock, and locks the file under name now.
+FileLock* file_lock_again(FileLock* lock, const char* name, void (*waiting)() = nullptr);
 void file_unlock(FileLock* lock);  // null: nothing
 
 // ---- A save the player has been told of ----
