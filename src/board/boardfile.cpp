@@ -16,7 +16,8 @@ namespace {
 
 // The longest board file the game reads: the title line, the two digits, the press list and its end
 // mark, the two fields, each line with its CR LF.
-constexpr long kBoardFileMost = (kTitleMost + 2) + 2 + kPressListMost + 1 + (kBestScoreWidth + 2) + (kChampionWidth + 2);
+constexpr long kBoardFileMost = (kTitleMost + 2) + 2 + kPressListMost + 1 + (kBestScoreWidth + 2) +
+                                (kChampionWidth + 2);
 
 // A whole board file's text in the designer's layout: the title line, the version and colour digits,
 // the press list, its end mark, then fields, the text behind the mark.

@@ -32,12 +32,12 @@ constexpr uid_t kOther = 65534;   // a user of the machine who is not the player
 constexpr uid_t kPlayer = 64000;  // the player, where the player must not be root (no account needed)
 
 // The tests that make files of other users' need root: skipped elsewhere, except under CI.
-#define NEEDS_ROOT()                                                                   \
-    do {                                                                               \
-        if (geteuid() != 0) {                                                          \
+#define NEEDS_ROOT()                                                                      \
+    do {                                                                                  \
+        if (geteuid() != 0) {                                                             \
             if (std::getenv("CI") != nullptr) FAIL() << "these cases need root under CI"; \
-            GTEST_SKIP() << "files of other users' can only be made as root";          \
-        }                                                                              \
+            GTEST_SKIP() << "files of other users' can only be made as root";             \
+        }                                                                                 \
     } while (0)
 
 // Runs body in a child process as uid (group the same number, no other groups); its result.
@@ -176,8 +176,8 @@ TEST(SharedFolders, ASaveNeverReplacesAFileThePlayerMayNotWrite) {
         EXPECT_EQ(after.st_ino, before.st_ino);
         EXPECT_EQ(after.st_uid, 0u);
         EXPECT_EQ(read_file("highsco1.sav"), "root's table");
-        const std::set<std::string> names =
-            c.second_link ? std::set<std::string>{"copy.sav", "highsco1.sav"} : std::set<std::string>{"highsco1.sav"};
+        const std::set<std::string> names = c.second_link ? std::set<std::string>{"copy.sav", "highsco1.sav"}
+                                                          : std::set<std::string>{"highsco1.sav"};
         EXPECT_EQ(support::entries(), names);
         unlink("copy.sav");
     }

@@ -21,10 +21,10 @@ struct File {
     int dir = -1;
     std::string base;
     int target = -1;
-    long most = 0;  // a save: the longest old file of its kind that is read to be rewritten in place
+    long most = 0;        // a save: the longest old file of its kind that is read to be rewritten in place
     bool memory = false;  // a read of bytes held in memory (ahead, from 0), not of a file
-    long pos = 0;      // the byte offset of the next read or write
-    long size = 0;     // bytes the file holds (Write: the temporary, while it is written)
+    long pos = 0;         // the byte offset of the next read or write
+    long size = 0;        // bytes the file holds (Write: the temporary, while it is written)
     bool eof = false;
     bool failed = false;        // something written did not reach the file
     bool planted_link = false;  // a save refused for a link another user planted

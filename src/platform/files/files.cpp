@@ -256,7 +256,8 @@ bool file_close(File* file) {
 void close_all_files() {
     std::vector<File*> files(open_files().begin(), open_files().end());
     for (File* file : files) {
-        if (file->kind == File::Kind::kWrite && !file->temp_path.empty()) unlinkat(file->dir, file->temp_path.c_str(), 0);
+        if (file->kind == File::Kind::kWrite && !file->temp_path.empty())
+            unlinkat(file->dir, file->temp_path.c_str(), 0);
         if (file->kind == File::Kind::kUpdate) undo_update(file);
         release(file);
     }

@@ -268,7 +268,7 @@ private:
     std::optional<Placement> placement_;  // where the screen stands in the window; none: it does not fit
     bool request_shown_ = false;
     Speaker speaker_;
-    int tone_ = 0;  // the tone sounding now, 0 for none
+    int tone_ = 0;          // the tone sounding now, 0 for none
     bool holding_ = false;  // a decided save is being made
     int held_ = 0;          // the status the game ends with once that save is done; 0 for none
 };
