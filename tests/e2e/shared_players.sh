@@ -179,13 +179,24 @@ case_not_writable() {
     expect_same "$(stat -c '%i %U %a' "$E2E_WORK/highsco1.sav")" "$inode root 644" "root's table"
 }
 
+# The address-space limit of a 3 GB machine, for the game alone; none for a build with
+# AddressSanitizer, whose shadow memory alone passes it (the time limit still holds there).
+space_limit() {
+    if grep -qa __asan_init "$REAL_BIN"; then
+        echo "NOTE: no address-space limit for a sanitizer build"
+        E2E_GAME_LIMITS=
+    else
+        E2E_GAME_LIMITS="ulimit -v 3000000"
+    fi
+}
+
 case_huge_table() {
     e2e_init "$BIN" "$SRC"
     settings > "$E2E_WORK/quendar.cfg"
     table > "$E2E_WORK/highsco1.sav"
     truncate -s 2G "$E2E_WORK/highsco1.sav"
     ln "$E2E_WORK/highsco1.sav" "$E2E_WORK/other.sav"
-    E2E_GAME_LIMITS="ulimit -v 3000000"
+    space_limit
     e2e_start_to_menu
     local start=$SECONDS
     game_over Zed "" 20
@@ -205,7 +216,7 @@ case_huge_table() {
     truncate -s 2G "$E2E_WORK/highsco1.sav"
     blocks=$(stat -c %b "$E2E_WORK/highsco1.sav")
     chmod 555 "$E2E_WORK"
-    E2E_GAME_LIMITS="ulimit -v 3000000"
+    space_limit
     e2e_start_to_menu
     start=$SECONDS
     game_over Zed "The top ten list could not be saved . . ." 20
