@@ -18,6 +18,8 @@ constexpr const char* kUsage =
     "  -s, --silent     no sound: neither the PC speaker nor an audio device is\n"
     "                   opened, and every pause keeps its length\n"
     "  -p, --patterns   draw every state of a light with glyphs of its own\n"
+    "  --accessible     play in lines of plain text, for a screen reader, a braille\n"
+    "                   display, a dumb terminal or a pipe (also ACCESSIBLE=1)\n"
     "  --board CODE     start with the board of a board code, kept in the game's\n"
     "                   folder as a board file named after its title\n"
     "  --daily          start with today's board, dealt from the date and the\n"
@@ -29,7 +31,7 @@ constexpr const char* kUsage =
     "Without -d or -u the game's files are kept in the current folder.\n"
     "A FILE.brd (any path) is played past the title and keeps its record.\n";
 
-enum class Kind { kDir, kUser, kSilent, kPatterns, kBoard, kDaily, kCode, kHelp, kVersion };
+enum class Kind { kDir, kUser, kSilent, kPatterns, kAccessible, kBoard, kDaily, kCode, kHelp, kVersion };
 
 struct Option {
     char short_name;
@@ -40,9 +42,11 @@ struct Option {
 constexpr char kLongOnly = '\0';
 
 constexpr Option kOptions[] = {
-    {'d', "dir", Kind::kDir},           {'u', "user", Kind::kUser},         {'s', "silent", Kind::kSilent},
-    {'p', "patterns", Kind::kPatterns}, {kLongOnly, "board", Kind::kBoard}, {kLongOnly, "daily", Kind::kDaily},
-    {kLongOnly, "code", Kind::kCode},   {'h', "help", Kind::kHelp},         {'V', "version", Kind::kVersion},
+    {'d', "dir", Kind::kDir},           {'u', "user", Kind::kUser},
+    {'s', "silent", Kind::kSilent},     {'p', "patterns", Kind::kPatterns},
+    {kLongOnly, "board", Kind::kBoard}, {kLongOnly, "daily", Kind::kDaily},
+    {kLongOnly, "code", Kind::kCode},   {'h', "help", Kind::kHelp},
+    {'V', "version", Kind::kVersion},   {kLongOnly, "accessible", Kind::kAccessible},
 };
 
 // The options that take a value: the next word, or what follows '='.
@@ -168,6 +172,7 @@ private:
             break;
         case Kind::kSilent: options_.silent = true; break;
         case Kind::kPatterns: options_.patterns = true; break;
+        case Kind::kAccessible: options_.accessible = true; break;
         case Kind::kHelp: options_.action = Options::Action::kHelp; break;
         case Kind::kVersion: options_.action = Options::Action::kVersion; break;
         case Kind::kDaily: choose_first(Options::First::kDaily, ""); break;

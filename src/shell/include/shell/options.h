@@ -15,6 +15,7 @@ struct Options {
     std::string dir;                   // Given: the folder named by -d, as typed
     bool silent = false;               // -s: no sound device opened, no tone sounded
     bool patterns = false;             // -p: every light state drawn with glyphs of its own
+    bool accessible = false;           // --accessible: the line mode in place of the drawn screen
     First first = First::kTitle;       // a FILE.brd, --board CODE or --daily: a board past the title
     std::string board;                 // File and Code: the board file as typed; Board: the code
     std::string problem;               // Error: what is wrong, one line without the program's name
