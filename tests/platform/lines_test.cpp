@@ -50,7 +50,8 @@ TEST(LineInput, EachCharacterAKeyAndEachLineEndEnter) {
 }
 
 // The scramble drops the keys typed ahead; a pipe holds every line at once. Only the rest of the line
-// the game is reading counts as typed, so that a pipe plays as the same lines typed one by one.
+// the game is reading counts as typed, so that a pipe plays as the same lines typed one by one; and
+// within a line, the keys before its end are typed together.
 TEST(LineInput, OnlyTheLineBegunIsWaiting) {
     LineInput input(true);
     input.arrived("2\nAB\n\n");
@@ -61,7 +62,10 @@ TEST(LineInput, OnlyTheLineBegunIsWaiting) {
     EXPECT_FALSE(input.line_waiting());  // "AB" not yet come to
     EXPECT_EQ(input.take_key(), 'A');
     EXPECT_TRUE(input.line_waiting());
+    EXPECT_TRUE(input.mid_line());  // B: what A changed is said with what B changes
     EXPECT_EQ(input.take_key(), 'B');
+    EXPECT_TRUE(input.line_waiting());
+    EXPECT_FALSE(input.mid_line());  // the line's end: what the line changed is said before it
     EXPECT_EQ(input.take_key(), 13);
     EXPECT_FALSE(input.line_waiting());  // the empty line
     EXPECT_TRUE(input.has_key());

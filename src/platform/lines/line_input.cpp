@@ -9,8 +9,6 @@ namespace plat::lines {
 
 namespace {
 
-constexpr int kEnter = 13;
-
 // How many bytes a UTF-8 character that begins with lead has; 0 for a byte that begins none.
 int Utf8Length(std::uint8_t lead) {
     if (lead < 0x80) return 1;

@@ -59,9 +59,11 @@ public:
         return true;
     }
 
+    // The characters of a line are typed at once: what they change is said before its end (and
+    // wherever the game waits or sounds on the way), not after each of them.
     int read_key() override {
         for (;;) {
-            say();
+            if (raw_keys_ || !lines_.mid_line()) say();
             if (has_key()) return take_key();
             if (input_ended_) finish(0);
             pump(-1);

@@ -24,7 +24,12 @@ public:
     // game has not yet come to. A line is typed, as a player at a terminal types a key, only when the
     // game first takes a key from it, so that a pipe of many lines plays as they would typed one by one.
     bool line_waiting() const { return !keys_.empty() && !keys_.front().starts_line; }
+    // The next key goes on with the line the game is reading, short of its end: a key typed in the
+    // middle of a line.
+    bool mid_line() const { return line_waiting() && keys_.front().code != kEnter; }
     int take_key();  // only when has_key()
+
+    static constexpr int kEnter = 13;
 
 private:
     struct Key {
