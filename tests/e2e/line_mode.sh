@@ -8,7 +8,8 @@
 #   script_pipe, script_dumb: a player that knows only the lines the game says (lib_lines.sh) plays
 #     every screen to its end, through pipes and in a terminal with TERM=dumb.
 #   raw_keys: in a terminal with a type, single keys without ENTER; no cursor addressing, colour or
-#     alternate screen; the terminal given back as it was, after the farewell and after Ctrl-C.
+#     alternate screen; the terminal given back as it was while stopped (Ctrl-Z), after the farewell
+#     and after Ctrl-C.
 #   ascii: a title with an accented letter, said in UTF-8, and in ASCII in the C locale.
 # Cases: practice normal boards input_ends script_pipe script_dumb raw_keys ascii
 source "$(dirname "$0")/lib.sh"
@@ -265,6 +266,12 @@ case_raw_keys() {
     wait_last_line "MOVE?"
     e2e_screen | grep -qx "2" && e2e_fail "a key was echoed"
     e2e_screen_e | grep -q $'\e\\[[0-9;]*m' && e2e_fail "colour was sent"
+    # Ctrl-Z: the terminal's own settings while stopped; single keys again once resumed.
+    e2e_keys C-z
+    e2e_wait_stopped
+    e2e_expect_restored_while_stopped
+    e2e_resume
+    if lines_can_watch; then lines_wait_key "$(e2e_pid)"; else sleep 0.5; fi
     e2e_type .
     e2e_wait_for "GAME OVER"
     e2e_keys Enter
