@@ -33,7 +33,8 @@ constexpr Naming kNamings[] = {
 
 plat::Tag FieldTag(Field field, int value) {
     static const bool named = [] {
-        for (const Naming& naming : kNamings) plat::name_field(static_cast<int>(naming.field), naming.name, naming.label);
+        for (const Naming& naming : kNamings)
+            plat::name_field(static_cast<int>(naming.field), naming.name, naming.label);
         return true;
     }();
     (void)named;

@@ -13,7 +13,7 @@ namespace plat {
 namespace {
 
 constexpr const char* kColourNames[16] = {
-    "black",    "blue",       "green",       "cyan",       "red",       "magenta",       "brown",  "light grey",
+    "black",     "blue",       "green",       "cyan",       "red",       "magenta",       "brown",  "light grey",
     "dark grey", "light blue", "light green", "light cyan", "light red", "light magenta", "yellow", "white",
 };
 
@@ -76,7 +76,8 @@ std::string FieldSaid(const Part& field) {
 }
 
 std::string PromptSaid(const Part& prompt) {
-    if (prompt.role == Role::kEntry) return "Entry: " + (prompt.text.empty() ? std::string("empty") : Spoken(prompt.text));
+    if (prompt.role == Role::kEntry)
+        return "Entry: " + (prompt.text.empty() ? std::string("empty") : Spoken(prompt.text));
     std::string said = Spoken(prompt.text);
     if (prompt.keys.empty()) return said;
     said += said.empty() ? "[" : " [";
@@ -134,12 +135,16 @@ void TextLines(const Screen& screen, int row, std::vector<Line>& lines) {
     }
 }
 
-// A swatch that no text leads to: "Colour 1: light red".
+// A swatch that no text leads to: "Colour 1: light red". One that text leads to, directly or
+// through the swatches beside it, is said with that text.
 void SwatchLine(const Screen& screen, const Part& swatch, std::vector<Line>& lines) {
-    int before = NextShown(screen, swatch.row, swatch.col, -1);
-    if (before != 0 && swatch.col - before <= 2) {
+    for (int at = swatch.col;;) {
+        int before = NextShown(screen, swatch.row, at, -1);
+        if (before == 0 || at - before > 2) break;
         Role role = screen.at(before, swatch.row).tag.role;
-        if (role == Role::kText || role == Role::kSwatch) return;  // said with the text before it
+        if (role == Role::kText) return;
+        if (role != Role::kSwatch) break;
+        at = before;
     }
     lines.push_back({swatch.row, swatch.col,
                      "Colour " + std::to_string(swatch.state) + ": " + kColourNames[swatch.colour]});
@@ -192,7 +197,8 @@ std::vector<std::string> describe_screen(const Screen& screen) {
         std::string lit;
         for (const Part& light : parts.lights)
             if (light.state != 0) lit += (lit.empty() ? "" : ", ") + LightSaid(light);
-        Line line{parts.lights.front().row, parts.lights.front().col, lit.empty() ? "All lights off" : "Lights on: " + lit};
+        Line line{parts.lights.front().row, parts.lights.front().col,
+                  lit.empty() ? "All lights off" : "Lights on: " + lit};
         auto at = std::find_if(lines.begin(), lines.end(),
                                [&](const Line& l) { return std::tie(l.row, l.col) > std::tie(line.row, line.col); });
         lines.insert(at, line);
@@ -207,7 +213,8 @@ std::vector<std::string> describe_change(const Screen& before, const Screen& aft
     std::vector<std::string> out;
     std::string lights;
     for (const Part& light : now.lights) {
-        auto old = std::find_if(was.lights.begin(), was.lights.end(), [&](const Part& p) { return p.keys == light.keys; });
+        auto old = std::find_if(was.lights.begin(), was.lights.end(),
+                                [&](const Part& p) { return p.keys == light.keys; });
         if (old != was.lights.end() && old->state == light.state) continue;
         lights += (lights.empty() ? "" : ", ") + LightSaid(light);
     }

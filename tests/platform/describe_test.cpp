@@ -80,7 +80,9 @@ struct Change {
 
 TEST(Describe, WhatEachKindOfKeyChanged) {
     const std::vector<Change> cases = {
-        {"a press in the designer", "\r3mine\rt\r", Typed("a"),
+        {"a press in the designer",
+         "\r3mine\rt\r",
+         Typed("a"),
          {"A colour 1, B colour 1, G colour 1", "Depth: 1", "Last move: A"}},
         // The designer takes the same press again back: its last move is gone from the screen.
         {"a press taken back", "\r3mine\rt\ra", Typed("a"), {"A off, B off, G off", "Depth: 0"}},
@@ -88,17 +90,23 @@ TEST(Describe, WhatEachKindOfKeyChanged) {
         {"a life lost", "\r1", SpendTheBudget, {"Last move: A", "Lives: 2"}},
         // The next level's scramble begins with the same press as the last (the clock stands still):
         // only the lights that differ are said.
-        {"a level solved", "\r2", [](support::Harness& h) { return h.text(69, 8, 1); },
+        {"a level solved",
+         "\r2",
+         [](support::Harness& h) { return h.text(69, 8, 1); },
          {"M colour 1, S colour 1, T colour 1, Y colour 1", "Level: 2", "Remaining moves: 2", "Hint: S",
           "Last move: I"}},
-        {"the menu shown", "", Typed("\r"),
+        {"the menu shown",
+         "",
+         Typed("\r"),
          {"MAIN MENU", "1 - Play a normal game of QUENDAR!", "2 - Play a practice game of QUENDAR! -- answers at right",
           "3 - Board Generator - normal version", "4 - Board Generator - wildcat version",
           "5 - Play a previously generated board", "6 - View Instructions", "7 - View Top 10 Scores",
           "8 - Change game settings", "0 - Quit to DOS", "Please enter a choice:"}},
         {"a settings value changed", "\r8", Typed(" "), {"Colours: 2"}},
         {"the next setting", "\r8", Typed("\r"), {"\"ON\" colour #1: light blue"}},
-        {"a page turned", "\r6", Typed("\r"),
+        {"a page turned",
+         "\r6",
+         Typed("\r"),
          {"Line 21 of the rules", "Line 22 of the rules", "Line 23 of the rules", "Line 24 of the rules",
           "Line 25 of the rules", "Line 26 of the rules", "Line 27 of the rules", "Line 28 of the rules",
           "Line 29 of the rules", "Line 30 of the rules", "Press ENTER to continue . . . [ENTER]"}},
@@ -112,8 +120,9 @@ TEST(Describe, WhatEachKindOfKeyChanged) {
         for (int n = 1; n <= 30; ++n) rules += "Line " + std::to_string(n) + " of the rules\r\n";
         support::write_file("rules.txt", rules);
         Played played = Play(h, change.reach, [&] { return change.press(h); });
-        EXPECT_EQ(plat::describe_change(played.before, played.after), change.said)
-            << "before:\n" << Shown(played.before) << "after:\n" << Shown(played.after);
+        EXPECT_EQ(plat::describe_change(played.before, played.after), change.said) << "before:\n"
+                                                                                   << Shown(played.before) << "after:\n"
+                                                                                   << Shown(played.after);
     }
 }
 
@@ -126,8 +135,8 @@ TEST(Describe, ABoardScreenOnArrival) {
     ASSERT_EQ(h.run([] { QuendarMain(); }).how, headless::Ended::kKeysRanOut);
     EXPECT_EQ(plat::describe_screen(h.screen()),
               (Lines{"Level: 1", "Score: 0", "Remaining moves: 9", "press '.' to exit [.]",
-                     "Lights on: C colour 1, H colour 1, I colour 1, J colour 1, O colour 1", "ACTIVE COLOURS:",
-                     "Colour 1: light blue", "MOVE?", "Lives: 3"}))
+                     "Lights on: C colour 1, H colour 1, I colour 1, J colour 1, O colour 1",
+                     "ACTIVE COLOURS:", "Colour 1: light blue", "MOVE?", "Lives: 3"}))
         << Shown(h.screen());
 }
 
@@ -188,6 +197,25 @@ TEST(Describe, HandBuiltScreens) {
     after.set_tag(FieldTag(Field::kScore));
     after.console_write("41");
     EXPECT_EQ(plat::describe_change(screen, after), Lines{"Score: 41"});
+}
+
+// Swatches are said by their colours' names: behind the text that leads to them, or on their own.
+TEST(Describe, SwatchesByTheirColoursNames) {
+    plat::Screen screen;
+    screen.move_cursor(50, 1);
+    screen.console_write("ACTIVE COLOURS: ");
+    for (int k = 1; k <= 2; ++k) {
+        screen.set_colour(k == 1 ? 12 : 14);
+        screen.set_tag(plat::swatch_tag(k));
+        screen.console_write("\xdb");
+        screen.set_tag({});
+        screen.console_write(" ");
+    }
+    screen.move_cursor(5, 10);
+    screen.set_colour(10);
+    screen.set_tag(plat::swatch_tag(3));
+    screen.console_write("\xdb");
+    EXPECT_EQ(plat::describe_screen(screen), (Lines{"ACTIVE COLOURS: light red, yellow", "Colour 3: light green"}));
 }
 
 }  // namespace
