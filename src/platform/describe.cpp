@@ -94,14 +94,17 @@ int NextShown(const Screen& screen, int row, int col, int step) {
     return 0;
 }
 
-// The untagged text of a row as its runs, columns apart (four blanks and more) as runs apart. A run
-// that leads to a field (a label, "Lives: ") is left out: the field says its own label. A run that
-// leads to swatches takes their colours' names ("ACTIVE COLOURS: light red, yellow").
+// The untagged text of a row as its runs, columns apart (four blanks and more) as runs apart, said
+// in one line (", " between them) until a tagged part stands between. A run that leads to a field (a
+// label, "Lives: ") is left out: the field says its own label. A run that leads to swatches takes
+// their colours' names ("ACTIVE COLOURS: light red, yellow").
 void TextLines(const Screen& screen, int row, std::vector<Line>& lines) {
     int col = 1;
+    bool joined = false;  // the next run goes on the line of the one before it
     while (col <= kColumns) {
         const Cell& cell = screen.at(col, row);
         if (cell.tag.role != Role::kText || Blank(cell.ch) || Drawing(cell.ch)) {
+            if (cell.tag.role != Role::kText) joined = false;
             ++col;
             continue;
         }
@@ -121,7 +124,10 @@ void TextLines(const Screen& screen, int row, std::vector<Line>& lines) {
         if (said.empty()) continue;
         int next = NextShown(screen, row, last, 1);
         Role after = next == 0 ? Role::kText : screen.at(next, row).tag.role;
-        if (after == Role::kField && said.back() == ':') continue;
+        if (after == Role::kField && said.back() == ':') {
+            joined = false;
+            continue;
+        }
         if (after == Role::kSwatch && next - last <= 2) {
             std::string names;
             for (int at = next; at != 0 && screen.at(at, row).tag.role == Role::kSwatch;) {
@@ -131,7 +137,11 @@ void TextLines(const Screen& screen, int row, std::vector<Line>& lines) {
             }
             said += names;
         }
-        lines.push_back({row, first, said});
+        if (joined)
+            lines.back().said += ", " + said;
+        else
+            lines.push_back({row, first, said});
+        joined = after == Role::kText;
     }
 }
 

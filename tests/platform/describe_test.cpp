@@ -111,6 +111,13 @@ TEST(Describe, WhatEachKindOfKeyChanged) {
           "Line 25 of the rules", "Line 26 of the rules", "Line 27 of the rules", "Line 28 of the rules",
           "Line 29 of the rules", "Line 30 of the rules", "Press ENTER to continue . . . [ENTER]"}},
         {"a name typed", "\r3", Typed("mi"), {"Entry: mi"}},
+        // Columns of one row in one line, runs far apart with a comma between.
+        {"the top ten shown",
+         "\r",
+         Typed("7"),
+         {"HIGH SCORES FOR", "The Champ, 10 45, 1-COLOUR MODE", "2 The Champ, 9, 40", "3 The Champ, 8, 35",
+          "4 The Champ, 7, 30", "5 The Champ, 6, 25", "6 The Champ, 5, 20", "7 The Champ, 4, 15", "8 The Champ, 3, 10",
+          "9 The Champ, 2, 5", "10 The Champ, 1, 0", "Press ENTER to continue . . . [ENTER]"}},
     };
     for (const Change& change : cases) {
         SCOPED_TRACE(change.what);
