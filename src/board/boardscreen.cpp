@@ -7,6 +7,7 @@
 
 #include "board/boardscreen.h"
 #include "board/grid.h"
+#include "board/rule.h"
 #include "core/console.h"
 #include "core/patterns.h"
 #include "core/state.h"
@@ -146,10 +147,10 @@ void Frame() {
 
 // Every cell OFF, and the three blanks between two cells of a row in the OFF colour as well.
 void Cells() {
-    for (int y = 1; y <= 6; ++y) {
-        for (int x = 1; x <= 6; ++x) {
+    for (int y = 1; y <= kGridSide; ++y) {
+        for (int x = 1; x <= kGridSide; ++x) {
             DrawCell(y, x, -1);
-            if (x < 6) plat::con_printf("   ");
+            if (x < kGridSide) plat::con_printf("   ");
         }
     }
 }
@@ -291,6 +292,13 @@ void ShowBoardTitle(const char* title) {
         plat::con_printf(" ");
     }
     plat::set_colour(kLabelColour);
+}
+
+void ShowPar(int par) {
+    plat::set_colour(kLabelColour);
+    plat::move_cursor(40, 2);
+    plat::con_printf("            Par: ");
+    Tagged(Field::kPar, par);
 }
 
 void ShowHintLabel() {

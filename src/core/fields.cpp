@@ -19,6 +19,7 @@ constexpr Naming kNamings[] = {
     {Field::kUsed, "moves", "Moves used"},
     {Field::kBest, "best", "Best score"},
     {Field::kChampion, "champion", "Champion"},
+    {Field::kPar, "par", "Par"},
     {Field::kHint, "hint", "Hint"},
     {Field::kLastMove, "lastmove", "Last move"},
     {Field::kLives, "lives", "Lives"},
