@@ -29,9 +29,11 @@ bool Blank(std::uint8_t ch) { return ch == ' ' || ch == 0 || ch == 255; }
 bool Drawing(std::uint8_t ch) { return ch >= 0xB0 && ch <= 0xDF; }  // shades, frames and blocks
 bool Wordy(std::uint8_t ch) { return (ch >= '0' && ch <= '9') || ((ch | 32) >= 'a' && (ch | 32) <= 'z') || ch >= 0x80; }
 
-// CP437 text as a reader hears it: UTF-8, frame and block glyphs as blanks, runs of blanks as one,
-// no rule of dashes or stars at either end; "" when no letter or digit is left.
-std::string Spoken(const std::string& cp437) {
+// CP437 text as a reader hears it: UTF-8, frame and block glyphs as blanks, runs of blanks as one.
+// Text the screen shows around its values (prose) is also said without a rule of dashes or stars at
+// either end, and not at all when no letter or digit is left; a value (a field, what is typed) is said
+// as it is.
+std::string Spoken(const std::string& cp437, bool prose = true) {
     std::string kept;
     bool words = false;
     for (char c : cp437) {
@@ -41,10 +43,9 @@ std::string Spoken(const std::string& cp437) {
         words = words || Wordy(ch);
         kept.push_back(static_cast<char>(ch));
     }
-    if (!words) return {};
-    const char* rules = "-*=_ ";  // "----press '.' to exit----", a row of stars
+    const char* rules = prose ? "-*=_ " : " ";  // "----press '.' to exit----", a row of stars
     std::size_t first = kept.find_first_not_of(rules);
-    if (first == std::string::npos) return {};
+    if ((prose && !words) || first == std::string::npos) return {};
     kept = kept.substr(first, kept.find_last_not_of(rules) - first + 1);
     std::string out;
     for (char c : kept) out += cp437::utf8(static_cast<std::uint8_t>(c));
@@ -65,19 +66,19 @@ std::string KeyName(char key) {
 }
 
 std::string LightSaid(const Part& light) {
-    std::string label = Spoken(light.keys);
+    std::string label = Spoken(light.keys, false);
     return label + (light.state == 0 ? " off" : " colour " + std::to_string(light.state));
 }
 
 std::string FieldSaid(const Part& field) {
-    std::string value = field.value >= 0 ? std::to_string(field.value) : Spoken(field.text);
+    std::string value = field.value >= 0 ? std::to_string(field.value) : Spoken(field.text, false);
     std::string label = field_label(field.field);
     return label.empty() ? value : label + ": " + value;
 }
 
 std::string PromptSaid(const Part& prompt) {
     if (prompt.role == Role::kEntry)
-        return "Entry: " + (prompt.text.empty() ? std::string("empty") : Spoken(prompt.text));
+        return "Entry: " + (prompt.text.empty() ? std::string("empty") : Spoken(prompt.text, false));
     std::string said = Spoken(prompt.text);
     if (prompt.keys.empty()) return said;
     said += said.empty() ? "[" : " [";

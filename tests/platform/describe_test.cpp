@@ -177,7 +177,7 @@ TEST(Describe, TwelveLivesAreTwelve) {
 }
 
 // The rules that the game's screens do not show alone: a screen that did not change says nothing; a
-// text that leads to a field is its label, never said twice; the lights all off.
+// text that leads to a field is its label, never said twice; the lights all off; a typed value kept.
 TEST(Describe, HandBuiltScreens) {
     plat::Screen screen;
     EXPECT_TRUE(plat::describe_screen(screen).empty());
@@ -197,7 +197,13 @@ TEST(Describe, HandBuiltScreens) {
     screen.console_write("(y");
     screen.set_tag(plat::prompt_tag('n'));
     screen.console_write("/n)");
-    EXPECT_EQ(plat::describe_screen(screen), (Lines{"Score: 40", "Far apart", "All lights off", "(y/n) [Y, N]"}));
+    // What is typed is said as it is, dashes and all.
+    screen.move_cursor(1, 6);
+    screen.set_tag(plat::entry_tag());
+    screen.console_write("-Bob_");
+    screen.set_tag({});
+    EXPECT_EQ(plat::describe_screen(screen),
+              (Lines{"Score: 40", "Far apart", "All lights off", "(y/n) [Y, N]", "Entry: -Bob_"}));
 
     plat::Screen after = screen;
     after.move_cursor(8, 1);
