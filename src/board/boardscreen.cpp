@@ -57,6 +57,14 @@ void MoveTo(Field field) {
     plat::set_tag(FieldTag(field));
 }
 
+// The field's first cell takes its tag before anything is written there, so that its label leads to
+// it even while it is empty: the tag alone, the cursor left at the field.
+void TagPlace(Field field) {
+    MoveTo(field);
+    plat::tag_cells(0, 1);
+    plat::clear_tag();
+}
+
 // A value printed with its field's tag; the plain labels around it keep none.
 void Tagged(Field field, int value) {
     plat::set_tag(FieldTag(field));
@@ -194,6 +202,7 @@ void DisplayBoard() {
         ShowLives();
     else
         NoLives();
+    if (mode == 3) TagPlace(Field::kDepth);  // the depth shows from the first press on
     Frame();
     Cells();
     plat::set_colour(kLabelColour);
@@ -221,6 +230,7 @@ void ShowValue(Field field, int blanks, std::int16_t value, int colour) {
 
 void ShowText(Field field, const char* text) {
     MoveTo(field);
+    plat::tag_cells(0, 1);  // an empty text leaves the field's place all the same
     plat::std_printf("%s", text);
     plat::clear_tag();
 }

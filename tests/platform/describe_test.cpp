@@ -147,6 +147,17 @@ TEST(Describe, ABoardScreenOnArrival) {
         << Shown(h.screen());
 }
 
+// The designer's board before its first press: its depth's label leads to a field still empty, and
+// says nothing until it has a value.
+TEST(Describe, TheDesignersBoardOnArrival) {
+    support::Harness h;
+    support::ResetGame(0);
+    h.keys("\r3mine\rt\r");
+    ASSERT_EQ(h.run([] { QuendarMain(); }).how, headless::Ended::kKeysRanOut);
+    EXPECT_EQ(plat::describe_screen(h.screen()), (Lines{"press '.' when done [.]", "All lights off", "MOVE?"}))
+        << Shown(h.screen());
+}
+
 // Past nine lives the row shows one mark and the count ("x12"): its tag carries the count, which is
 // what the page's account and the reader give.
 TEST(Describe, TwelveLivesAreTwelve) {
