@@ -7,6 +7,7 @@
 
 #include "board/boardscreen.h"
 #include "board/grid.h"
+#include "board/rule.h"
 #include "core/console.h"
 #include "core/patterns.h"
 #include "core/state.h"
@@ -54,6 +55,14 @@ void MoveTo(Field field) {
     Place at = Where(field);
     plat::move_cursor(at.col, at.row);
     plat::set_tag(FieldTag(field));
+}
+
+// The field's first cell takes its tag before anything is written there, so that its label leads to
+// it even while it is empty: the tag alone, the cursor left at the field.
+void TagPlace(Field field) {
+    MoveTo(field);
+    plat::tag_cells(0, 1);
+    plat::clear_tag();
 }
 
 // A value printed with its field's tag; the plain labels around it keep none.
@@ -146,10 +155,10 @@ void Frame() {
 
 // Every cell OFF, and the three blanks between two cells of a row in the OFF colour as well.
 void Cells() {
-    for (int y = 1; y <= 6; ++y) {
-        for (int x = 1; x <= 6; ++x) {
+    for (int y = 1; y <= kGridSide; ++y) {
+        for (int x = 1; x <= kGridSide; ++x) {
             DrawCell(y, x, -1);
-            if (x < 6) plat::con_printf("   ");
+            if (x < kGridSide) plat::con_printf("   ");
         }
     }
 }
@@ -193,6 +202,7 @@ void DisplayBoard() {
         ShowLives();
     else
         NoLives();
+    if (mode == 3) TagPlace(Field::kDepth);  // the depth shows from the first press on
     Frame();
     Cells();
     plat::set_colour(kLabelColour);
@@ -220,6 +230,7 @@ void ShowValue(Field field, int blanks, std::int16_t value, int colour) {
 
 void ShowText(Field field, const char* text) {
     MoveTo(field);
+    plat::tag_cells(0, 1);  // an empty text leaves the field's place all the same
     plat::std_printf("%s", text);
     plat::clear_tag();
 }
@@ -291,6 +302,13 @@ void ShowBoardTitle(const char* title) {
         plat::con_printf(" ");
     }
     plat::set_colour(kLabelColour);
+}
+
+void ShowPar(int par) {
+    plat::set_colour(kLabelColour);
+    plat::move_cursor(40, 2);
+    plat::con_printf("            Par: ");
+    Tagged(Field::kPar, par);
 }
 
 void ShowHintLabel() {

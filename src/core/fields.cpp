@@ -19,6 +19,7 @@ constexpr Naming kNamings[] = {
     {Field::kUsed, "moves", "Moves used"},
     {Field::kBest, "best", "Best score"},
     {Field::kChampion, "champion", "Champion"},
+    {Field::kPar, "par", "Par"},
     {Field::kHint, "hint", "Hint"},
     {Field::kLastMove, "lastmove", "Last move"},
     {Field::kLives, "lives", "Lives"},
@@ -33,7 +34,8 @@ constexpr Naming kNamings[] = {
 
 plat::Tag FieldTag(Field field, int value) {
     static const bool named = [] {
-        for (const Naming& naming : kNamings) plat::name_field(static_cast<int>(naming.field), naming.name, naming.label);
+        for (const Naming& naming : kNamings)
+            plat::name_field(static_cast<int>(naming.field), naming.name, naming.label);
         return true;
     }();
     (void)named;

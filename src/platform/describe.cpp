@@ -13,7 +13,7 @@ namespace plat {
 namespace {
 
 constexpr const char* kColourNames[16] = {
-    "black",    "blue",       "green",       "cyan",       "red",       "magenta",       "brown",  "light grey",
+    "black",     "blue",       "green",       "cyan",       "red",       "magenta",       "brown",  "light grey",
     "dark grey", "light blue", "light green", "light cyan", "light red", "light magenta", "yellow", "white",
 };
 
@@ -29,9 +29,11 @@ bool Blank(std::uint8_t ch) { return ch == ' ' || ch == 0 || ch == 255; }
 bool Drawing(std::uint8_t ch) { return ch >= 0xB0 && ch <= 0xDF; }  // shades, frames and blocks
 bool Wordy(std::uint8_t ch) { return (ch >= '0' && ch <= '9') || ((ch | 32) >= 'a' && (ch | 32) <= 'z') || ch >= 0x80; }
 
-// CP437 text as a reader hears it: UTF-8, frame and block glyphs as blanks, runs of blanks as one,
-// no rule of dashes or stars at either end; "" when no letter or digit is left.
-std::string Spoken(const std::string& cp437) {
+// CP437 text as a reader hears it: UTF-8, frame and block glyphs as blanks, runs of blanks as one.
+// Text the screen shows around its values (prose) is also said without a rule of dashes or stars at
+// either end, and not at all when no letter or digit is left; a value (a field, what is typed) is said
+// as it is.
+std::string Spoken(const std::string& cp437, bool prose = true) {
     std::string kept;
     bool words = false;
     for (char c : cp437) {
@@ -41,10 +43,9 @@ std::string Spoken(const std::string& cp437) {
         words = words || Wordy(ch);
         kept.push_back(static_cast<char>(ch));
     }
-    if (!words) return {};
-    const char* rules = "-*=_ ";  // "----press '.' to exit----", a row of stars
+    const char* rules = prose ? "-*=_ " : " ";  // "----press '.' to exit----", a row of stars
     std::size_t first = kept.find_first_not_of(rules);
-    if (first == std::string::npos) return {};
+    if ((prose && !words) || first == std::string::npos) return {};
     kept = kept.substr(first, kept.find_last_not_of(rules) - first + 1);
     std::string out;
     for (char c : kept) out += cp437::utf8(static_cast<std::uint8_t>(c));
@@ -65,18 +66,19 @@ std::string KeyName(char key) {
 }
 
 std::string LightSaid(const Part& light) {
-    std::string label = Spoken(light.keys);
+    std::string label = Spoken(light.keys, false);
     return label + (light.state == 0 ? " off" : " colour " + std::to_string(light.state));
 }
 
 std::string FieldSaid(const Part& field) {
-    std::string value = field.value >= 0 ? std::to_string(field.value) : Spoken(field.text);
+    std::string value = field.value >= 0 ? std::to_string(field.value) : Spoken(field.text, false);
     std::string label = field_label(field.field);
     return label.empty() ? value : label + ": " + value;
 }
 
 std::string PromptSaid(const Part& prompt) {
-    if (prompt.role == Role::kEntry) return "Entry: " + (prompt.text.empty() ? std::string("empty") : Spoken(prompt.text));
+    if (prompt.role == Role::kEntry)
+        return "Entry: " + (prompt.text.empty() ? std::string("empty") : Spoken(prompt.text, false));
     std::string said = Spoken(prompt.text);
     if (prompt.keys.empty()) return said;
     said += said.empty() ? "[" : " [";
@@ -93,14 +95,17 @@ int NextShown(const Screen& screen, int row, int col, int step) {
     return 0;
 }
 
-// The untagged text of a row as its runs, columns apart (four blanks and more) as runs apart. A run
-// that leads to a field (a label, "Lives: ") is left out: the field says its own label. A run that
-// leads to swatches takes their colours' names ("ACTIVE COLOURS: light red, yellow").
+// The untagged text of a row as its runs, columns apart (four blanks and more) as runs apart, said
+// in one line (", " between them) until a tagged part stands between. A run that leads to a field (a
+// label, "Lives: ") is left out: the field says its own label. A run that leads to swatches takes
+// their colours' names ("ACTIVE COLOURS: light red, yellow").
 void TextLines(const Screen& screen, int row, std::vector<Line>& lines) {
     int col = 1;
+    bool joined = false;  // the next run goes on the line of the one before it
     while (col <= kColumns) {
         const Cell& cell = screen.at(col, row);
         if (cell.tag.role != Role::kText || Blank(cell.ch) || Drawing(cell.ch)) {
+            if (cell.tag.role != Role::kText) joined = false;
             ++col;
             continue;
         }
@@ -120,7 +125,10 @@ void TextLines(const Screen& screen, int row, std::vector<Line>& lines) {
         if (said.empty()) continue;
         int next = NextShown(screen, row, last, 1);
         Role after = next == 0 ? Role::kText : screen.at(next, row).tag.role;
-        if (after == Role::kField && said.back() == ':') continue;
+        if (after == Role::kField && said.back() == ':') {
+            joined = false;
+            continue;
+        }
         if (after == Role::kSwatch && next - last <= 2) {
             std::string names;
             for (int at = next; at != 0 && screen.at(at, row).tag.role == Role::kSwatch;) {
@@ -130,16 +138,24 @@ void TextLines(const Screen& screen, int row, std::vector<Line>& lines) {
             }
             said += names;
         }
-        lines.push_back({row, first, said});
+        if (joined)
+            lines.back().said += ", " + said;
+        else
+            lines.push_back({row, first, said});
+        joined = after == Role::kText;
     }
 }
 
-// A swatch that no text leads to: "Colour 1: light red".
+// A swatch that no text leads to: "Colour 1: light red". One that text leads to, directly or
+// through the swatches beside it, is said with that text.
 void SwatchLine(const Screen& screen, const Part& swatch, std::vector<Line>& lines) {
-    int before = NextShown(screen, swatch.row, swatch.col, -1);
-    if (before != 0 && swatch.col - before <= 2) {
+    for (int at = swatch.col;;) {
+        int before = NextShown(screen, swatch.row, at, -1);
+        if (before == 0 || at - before > 2) break;
         Role role = screen.at(before, swatch.row).tag.role;
-        if (role == Role::kText || role == Role::kSwatch) return;  // said with the text before it
+        if (role == Role::kText) return;
+        if (role != Role::kSwatch) break;
+        at = before;
     }
     lines.push_back({swatch.row, swatch.col,
                      "Colour " + std::to_string(swatch.state) + ": " + kColourNames[swatch.colour]});
@@ -192,7 +208,8 @@ std::vector<std::string> describe_screen(const Screen& screen) {
         std::string lit;
         for (const Part& light : parts.lights)
             if (light.state != 0) lit += (lit.empty() ? "" : ", ") + LightSaid(light);
-        Line line{parts.lights.front().row, parts.lights.front().col, lit.empty() ? "All lights off" : "Lights on: " + lit};
+        Line line{parts.lights.front().row, parts.lights.front().col,
+                  lit.empty() ? "All lights off" : "Lights on: " + lit};
         auto at = std::find_if(lines.begin(), lines.end(),
                                [&](const Line& l) { return std::tie(l.row, l.col) > std::tie(line.row, line.col); });
         lines.insert(at, line);
@@ -207,7 +224,8 @@ std::vector<std::string> describe_change(const Screen& before, const Screen& aft
     std::vector<std::string> out;
     std::string lights;
     for (const Part& light : now.lights) {
-        auto old = std::find_if(was.lights.begin(), was.lights.end(), [&](const Part& p) { return p.keys == light.keys; });
+        auto old = std::find_if(was.lights.begin(), was.lights.end(),
+                                [&](const Part& p) { return p.keys == light.keys; });
         if (old != was.lights.end() && old->state == light.state) continue;
         lights += (lights.empty() ? "" : ", ") + LightSaid(light);
     }

@@ -80,7 +80,9 @@ struct Change {
 
 TEST(Describe, WhatEachKindOfKeyChanged) {
     const std::vector<Change> cases = {
-        {"a press in the designer", "\r3mine\rt\r", Typed("a"),
+        {"a press in the designer",
+         "\r3mine\rt\r",
+         Typed("a"),
          {"A colour 1, B colour 1, G colour 1", "Depth: 1", "Last move: A"}},
         // The designer takes the same press again back: its last move is gone from the screen.
         {"a press taken back", "\r3mine\rt\ra", Typed("a"), {"A off, B off, G off", "Depth: 0"}},
@@ -88,21 +90,34 @@ TEST(Describe, WhatEachKindOfKeyChanged) {
         {"a life lost", "\r1", SpendTheBudget, {"Last move: A", "Lives: 2"}},
         // The next level's scramble begins with the same press as the last (the clock stands still):
         // only the lights that differ are said.
-        {"a level solved", "\r2", [](support::Harness& h) { return h.text(69, 8, 1); },
+        {"a level solved",
+         "\r2",
+         [](support::Harness& h) { return h.text(69, 8, 1); },
          {"M colour 1, S colour 1, T colour 1, Y colour 1", "Level: 2", "Remaining moves: 2", "Hint: S",
           "Last move: I"}},
-        {"the menu shown", "", Typed("\r"),
+        {"the menu shown",
+         "",
+         Typed("\r"),
          {"MAIN MENU", "1 - Play a normal game of QUENDAR!", "2 - Play a practice game of QUENDAR! -- answers at right",
           "3 - Board Generator - normal version", "4 - Board Generator - wildcat version",
           "5 - Play a previously generated board", "6 - View Instructions", "7 - View Top 10 Scores",
           "8 - Change game settings", "0 - Quit to DOS", "Please enter a choice:"}},
         {"a settings value changed", "\r8", Typed(" "), {"Colours: 2"}},
         {"the next setting", "\r8", Typed("\r"), {"\"ON\" colour #1: light blue"}},
-        {"a page turned", "\r6", Typed("\r"),
+        {"a page turned",
+         "\r6",
+         Typed("\r"),
          {"Line 21 of the rules", "Line 22 of the rules", "Line 23 of the rules", "Line 24 of the rules",
           "Line 25 of the rules", "Line 26 of the rules", "Line 27 of the rules", "Line 28 of the rules",
           "Line 29 of the rules", "Line 30 of the rules", "Press ENTER to continue . . . [ENTER]"}},
         {"a name typed", "\r3", Typed("mi"), {"Entry: mi"}},
+        // Columns of one row in one line, runs far apart with a comma between.
+        {"the top ten shown",
+         "\r",
+         Typed("7"),
+         {"HIGH SCORES FOR", "The Champ, 10 45, 1-COLOUR MODE", "2 The Champ, 9, 40", "3 The Champ, 8, 35",
+          "4 The Champ, 7, 30", "5 The Champ, 6, 25", "6 The Champ, 5, 20", "7 The Champ, 4, 15", "8 The Champ, 3, 10",
+          "9 The Champ, 2, 5", "10 The Champ, 1, 0", "Press ENTER to continue . . . [ENTER]"}},
     };
     for (const Change& change : cases) {
         SCOPED_TRACE(change.what);
@@ -112,8 +127,9 @@ TEST(Describe, WhatEachKindOfKeyChanged) {
         for (int n = 1; n <= 30; ++n) rules += "Line " + std::to_string(n) + " of the rules\r\n";
         support::write_file("rules.txt", rules);
         Played played = Play(h, change.reach, [&] { return change.press(h); });
-        EXPECT_EQ(plat::describe_change(played.before, played.after), change.said)
-            << "before:\n" << Shown(played.before) << "after:\n" << Shown(played.after);
+        EXPECT_EQ(plat::describe_change(played.before, played.after), change.said) << "before:\n"
+                                                                                   << Shown(played.before) << "after:\n"
+                                                                                   << Shown(played.after);
     }
 }
 
@@ -126,8 +142,19 @@ TEST(Describe, ABoardScreenOnArrival) {
     ASSERT_EQ(h.run([] { QuendarMain(); }).how, headless::Ended::kKeysRanOut);
     EXPECT_EQ(plat::describe_screen(h.screen()),
               (Lines{"Level: 1", "Score: 0", "Remaining moves: 9", "press '.' to exit [.]",
-                     "Lights on: C colour 1, H colour 1, I colour 1, J colour 1, O colour 1", "ACTIVE COLOURS:",
-                     "Colour 1: light blue", "MOVE?", "Lives: 3"}))
+                     "Lights on: C colour 1, H colour 1, I colour 1, J colour 1, O colour 1",
+                     "ACTIVE COLOURS:", "Colour 1: light blue", "MOVE?", "Lives: 3"}))
+        << Shown(h.screen());
+}
+
+// The designer's board before its first press: its depth's label leads to a field still empty, and
+// says nothing until it has a value.
+TEST(Describe, TheDesignersBoardOnArrival) {
+    support::Harness h;
+    support::ResetGame(0);
+    h.keys("\r3mine\rt\r");
+    ASSERT_EQ(h.run([] { QuendarMain(); }).how, headless::Ended::kKeysRanOut);
+    EXPECT_EQ(plat::describe_screen(h.screen()), (Lines{"press '.' when done [.]", "All lights off", "MOVE?"}))
         << Shown(h.screen());
 }
 
@@ -161,7 +188,7 @@ TEST(Describe, TwelveLivesAreTwelve) {
 }
 
 // The rules that the game's screens do not show alone: a screen that did not change says nothing; a
-// text that leads to a field is its label, never said twice; the lights all off.
+// text that leads to a field is its label, never said twice; the lights all off; a typed value kept.
 TEST(Describe, HandBuiltScreens) {
     plat::Screen screen;
     EXPECT_TRUE(plat::describe_screen(screen).empty());
@@ -181,13 +208,38 @@ TEST(Describe, HandBuiltScreens) {
     screen.console_write("(y");
     screen.set_tag(plat::prompt_tag('n'));
     screen.console_write("/n)");
-    EXPECT_EQ(plat::describe_screen(screen), (Lines{"Score: 40", "Far apart", "All lights off", "(y/n) [Y, N]"}));
+    // What is typed is said as it is, dashes and all.
+    screen.move_cursor(1, 6);
+    screen.set_tag(plat::entry_tag());
+    screen.console_write("-Bob_");
+    screen.set_tag({});
+    EXPECT_EQ(plat::describe_screen(screen),
+              (Lines{"Score: 40", "Far apart", "All lights off", "(y/n) [Y, N]", "Entry: -Bob_"}));
 
     plat::Screen after = screen;
     after.move_cursor(8, 1);
     after.set_tag(FieldTag(Field::kScore));
     after.console_write("41");
     EXPECT_EQ(plat::describe_change(screen, after), Lines{"Score: 41"});
+}
+
+// Swatches are said by their colours' names: behind the text that leads to them, or on their own.
+TEST(Describe, SwatchesByTheirColoursNames) {
+    plat::Screen screen;
+    screen.move_cursor(50, 1);
+    screen.console_write("ACTIVE COLOURS: ");
+    for (int k = 1; k <= 2; ++k) {
+        screen.set_colour(k == 1 ? 12 : 14);
+        screen.set_tag(plat::swatch_tag(k));
+        screen.console_write("\xdb");
+        screen.set_tag({});
+        screen.console_write(" ");
+    }
+    screen.move_cursor(5, 10);
+    screen.set_colour(10);
+    screen.set_tag(plat::swatch_tag(3));
+    screen.console_write("\xdb");
+    EXPECT_EQ(plat::describe_screen(screen), (Lines{"ACTIVE COLOURS: light red, yellow", "Colour 3: light green"}));
 }
 
 }  // namespace

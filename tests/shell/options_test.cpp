@@ -93,7 +93,21 @@ TEST(CommandLine, WordsReadAsOptions) {
         {{"--board=IqG5"}, Action::kPlay, "", Folder::kCurrent, "", false, false, First::kBoard, "IqG5"},
         {{"--board"}, Action::kError, "option '--board' needs a board code"},
         {{"--daily", "-u"}, Action::kPlay, "", Folder::kUser, "", false, false, First::kDaily},
-        {{"--daily=yes"}, Action::kError, "option '--daily' takes no value"},
+        // A past day's date after '=' or as the next word that begins with a digit; main checks it.
+        {{"--daily=yes"}, Action::kPlay, "", Folder::kCurrent, "", false, false, First::kDaily, "yes"},
+        {{"--daily", "2026-12-25", "-s"},
+         Action::kPlay,
+         "",
+         Folder::kCurrent,
+         "",
+         true,
+         false,
+         First::kDaily,
+         "2026-12-25"},
+        {{"--daily", "-s"}, Action::kPlay, "", Folder::kCurrent, "", true, false, First::kDaily, ""},
+        {{"--stats", "-d", "g"}, Action::kStats, "", Folder::kGiven, "g", false, false, First::kTitle, ""},
+        {{"--stats", "--daily"}, Action::kError, "--stats plays no board"},
+        {{"--stats=all"}, Action::kError, "option '--stats' takes no value"},
         {{"--daily", "a.brd"}, Action::kError, "--board, --daily and a board file each choose the first board"},
         {{"--board", "X", "--daily"}, Action::kError, "--board, --daily and a board file each choose the first board"},
         {{"--code", "cross.brd"}, Action::kCode, "", Folder::kCurrent, "", false, false, First::kTitle, "cross.brd"},
@@ -197,7 +211,7 @@ TEST(CommandLine, UsageAndManualPageSayTheSame) {
             entries.back().second += " " + Squeezed(line);
         }
     }
-    ASSERT_EQ(entries.size(), 10u);
+    ASSERT_EQ(entries.size(), 11u);
     std::istringstream paragraphs(options);
     std::vector<std::string> items;  // the manual page's option entries, each as one line of text
     for (std::string item; std::getline(paragraphs, item);)

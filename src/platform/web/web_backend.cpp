@@ -57,6 +57,7 @@ public:
         take();
         while (!pump_.has_key()) {
             quendar_js_key_arrives();
+            page_ran();
             take();
         }
         return pump_.take_key();
@@ -73,7 +74,10 @@ public:
 
     void wait_ms(int ms) override {
         present();
-        if (ms > 0) emscripten_sleep(static_cast<unsigned>(ms));
+        if (ms > 0) {
+            emscripten_sleep(static_cast<unsigned>(ms));
+            page_ran();
+        }
     }
 
     std::int64_t clock_seconds() override { return static_cast<std::int64_t>(std::time(nullptr)); }
@@ -104,8 +108,13 @@ private:
             pump_.arrived_whole(std::string_view(buffer, static_cast<std::size_t>(n)));
     }
 
+    // The page has run since the last screen was handed over, and has taken its sentences: the next
+    // ones say what changed since that screen. Screens handed over while the page does not run (one
+    // after another, with no wait between) are told together, from the last one it took.
+    void page_ran() { told_ = sent_; }
+
     // The screen as the page draws it (each cell's character and attribute, row by row), and when any
-    // cell or its tag has changed, the parts, with what changed since the screen last handed over.
+    // cell or its tag has changed, the parts, with what changed since the screen last told.
     void present() {
         bool changed = !known_;
         std::size_t k = 0;
@@ -123,9 +132,9 @@ private:
                 bytes_[2 * i] = shown_[i].ch;
                 bytes_[2 * i + 1] = shown_[i].attr;
             }
-            std::vector<std::string> said = known_ ? describe_change(before_, screen()) : describe_screen(screen());
+            std::vector<std::string> said = known_ ? describe_change(told_, screen()) : describe_screen(screen());
             parts = parts_json(read_parts(screen()), &said);
-            before_ = screen();
+            sent_ = screen();
             known_ = true;
         }
         quendar_js_present(bytes_.data(), static_cast<int>(kCells), screen().cursor_col(), screen().cursor_row(),
@@ -136,7 +145,8 @@ private:
     static constexpr std::size_t kCells = kColumns * kRows;
     std::array<Cell, kCells> shown_{};  // the cells as last handed over, tags and all
     std::array<std::uint8_t, kCells * 2> bytes_{};
-    Screen before_;  // the screen as last handed over, for what changed since
+    Screen sent_;  // the screen as last handed over
+    Screen told_;  // the last screen whose sentences the page has had the chance to take
     bool known_ = false;
     terminal::InputPump pump_;  // keys typed or clicked and not yet read by the game
 };

@@ -15,6 +15,7 @@ enum class Field : std::uint8_t {
     kUsed,        // (57, 3): saved board, the moves used
     kBest,        // (57, 4): saved board, the best-score field as read
     kChampion,    // (57, 20): saved board, the champion field as read
+    kPar,         // (57, 2): a saved board's or today's board's par
     kHint,        // the practice hint
     kLastMove,    // the label of the last press
     kLives,       // the lives row's marks, the count on the tag

@@ -62,9 +62,9 @@ inline Tag field_tag(int field, int value = -1) {
     return {Role::kField, static_cast<std::uint8_t>(field), 0, 0, {}, static_cast<std::int16_t>(value)};
 }
 
-// Gives field number `field` (1-255) its name, as the front ends' account of the screen has it
-// ("lives"), and its label, as a reader says it ("Lives"). The game names each of its fields once,
-// before the first is drawn; a field that was never named has the name "" and no label.
+// Gives field number `field` (1-255) its name, as the front ends' account of the screen has it, and
+// its label, as a reader says it before the value ("" for a value said alone). The game names each of
+// its fields once, before the first is drawn; a field never named has the name "" and no label.
 void name_field(int field, const char* name, const char* label);
 
 void set_tag(const Tag& tag);  // the tag of every cell written from now on

@@ -6,7 +6,7 @@
 #include <vector>
 
 struct Options {
-    enum class Action { kPlay, kHelp, kVersion, kCode, kError };
+    enum class Action { kPlay, kHelp, kVersion, kCode, kStats, kError };
     enum class Folder { kCurrent, kGiven, kUser };
     enum class First { kTitle, kFile, kBoard, kDaily };  // what the game opens with
 
@@ -17,7 +17,8 @@ struct Options {
     bool patterns = false;             // -p: every light state drawn with glyphs of its own
     bool accessible = false;           // --accessible: the line mode in place of the drawn screen
     First first = First::kTitle;       // a FILE.brd, --board CODE or --daily: a board past the title
-    std::string board;                 // File and Code: the board file as typed; Board: the code
+    std::string board;                 // File and Code: the board file as typed; Board: the code;
+                                       // Daily: the date as typed, "" for today
     std::string problem;               // Error: what is wrong, one line without the program's name
 };
 
