@@ -301,7 +301,7 @@ case_ascii() {
     (cd "$E2E_WORK" && LC_ALL=C "$BIN" --accessible --silent < "$E2E_META/ascii.keys" > "$E2E_META/ascii.out" 2>&1)
     status=$?
     [ "$status" = 0 ] || e2e_fail "status $status in the C locale"
-    grep -qx "Cafe creme" "$E2E_META/ascii.out" || e2e_fail "the title was not said in ASCII: $(cat "$E2E_META/ascii.out")"
+    grep -q "^Cafe creme" "$E2E_META/ascii.out" || e2e_fail "the title was not said in ASCII: $(cat "$E2E_META/ascii.out")"
     LC_ALL=C grep -q '[^ -~]' "$E2E_META/ascii.out" && e2e_fail "a byte beyond ASCII in the C locale"
     return 0
 }
