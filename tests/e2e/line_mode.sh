@@ -2,7 +2,8 @@
 #   practice, normal, boards: the keys of tests/e2e/lines/NAME.keys through pipes, the clock frozen so
 #     that every scramble is the same: the transcript must be tests/e2e/lines/NAME.txt, the status 0,
 #     and the files the same, byte for byte, as the drawn game makes from the same keys in a terminal.
-#     QUENDAR_WRITE_GOLDEN=1 writes the transcripts anew after an intended change (then read the diff).
+#     QUENDAR_REGENERATE_GOLDEN=1 (tools/regen-golden.sh) writes the transcripts anew after an
+#     intended change (then read the diff).
 #   input_ends: the input ends in the middle of a name and of a design: status 0, nothing written
 #     but what was saved before.
 #   script_pipe, script_dumb: a player that knows only the lines the game says (lib_lines.sh) plays
@@ -61,7 +62,7 @@ play_piped() {
 
 expect_golden() {
     local name=$1
-    if [ -n "${QUENDAR_WRITE_GOLDEN:-}" ]; then
+    if [ -n "${QUENDAR_REGENERATE_GOLDEN:-}" ]; then
         cp "$E2E_META/$name.out" "$LINES_DIR/$name.txt"
         echo "NOTE: wrote $LINES_DIR/$name.txt"
     fi
