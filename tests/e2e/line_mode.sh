@@ -12,7 +12,8 @@
 #     alternate screen; the terminal given back as it was while stopped (Ctrl-Z), after the farewell
 #     and after Ctrl-C.
 #   ascii: a title with an accented letter, said in UTF-8, and in ASCII in the C locale.
-# Cases: practice normal boards input_ends script_pipe script_dumb raw_keys ascii
+#   environment: ACCESSIBLE set asks for the line mode as --accessible does; set but empty, it does not.
+# Cases: practice normal boards input_ends script_pipe script_dumb raw_keys ascii environment
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/lib_lines.sh"
 
@@ -305,6 +306,23 @@ case_ascii() {
     grep -q "^Cafe creme" "$E2E_META/ascii.out" || e2e_fail "the title was not said in ASCII: $(cat "$E2E_META/ascii.out")"
     LC_ALL=C grep -q '[^ -~]' "$E2E_META/ascii.out" && e2e_fail "a byte beyond ASCII in the C locale"
     return 0
+}
+
+# ---- ACCESSIBLE, read as NO_COLOR is ----
+case_environment() {
+    e2e_init "$BIN" "$SRC"
+    local status
+    (cd "$E2E_WORK" && printf '\n0\n' | ACCESSIBLE=1 "$BIN" --silent > "$E2E_META/on.out" 2>&1)
+    status=$?
+    [ "$status" = 0 ] || e2e_fail "ACCESSIBLE=1 through pipes gave status $status: $(cat "$E2E_META/on.out")"
+    grep -qx "Thank you for playing. Have a pleasant existence." "$E2E_META/on.out" ||
+        e2e_fail "ACCESSIBLE=1 did not play in lines: $(cat "$E2E_META/on.out")"
+    # Without a controlling terminal, which the drawn game would take in place of the pipes.
+    (cd "$E2E_WORK" && printf '\n0\n' | ACCESSIBLE= setsid -w "$BIN" --silent > "$E2E_META/off.out" 2>&1)
+    status=$?
+    [ "$status" = 2 ] || e2e_fail "an empty ACCESSIBLE gave status $status"
+    [ "$(cat "$E2E_META/off.out")" = "quendar: this game needs a terminal: run it with its input and output on a terminal." ] ||
+        e2e_fail "an empty ACCESSIBLE said: $(cat "$E2E_META/off.out")"
 }
 
 e2e_cases "${3:-}"
