@@ -5,7 +5,7 @@
 #     QUENDAR_REGENERATE_GOLDEN=1 (tools/regen-golden.sh) writes the transcripts anew after an
 #     intended change (then read the diff).
 #   input_ends: the input ends in the middle of a name and of a design: status 0, nothing written
-#     but what was saved before.
+#     but what was saved before; output that nobody reads any more ends the game with status 129.
 #   script_pipe, script_dumb: a player that knows only the lines the game says (lib_lines.sh) plays
 #     every screen to its end, through pipes and in a terminal with TERM=dumb.
 #   raw_keys: in a terminal with a type, single keys without ENTER; no cursor addressing, colour or
@@ -149,6 +149,19 @@ case_input_ends() {
         [ "$(ls "$E2E_WORK" | tr '\n' ' ')" = "highsco1.sav quendar.cfg " ] ||
             e2e_fail "files left after '$board': $(ls "$E2E_WORK")"
     done
+    # Output that nobody reads any more (a reader gone after the title's first line): status 129.
+    local line pid lost_in
+    coproc LOST { cd "$E2E_WORK" && exec "$BIN" --accessible --silent; }
+    pid=$LOST_PID
+    exec {lost_in}>&"${LOST[1]}"
+    IFS= read -r -u "${LOST[0]}" line
+    [ "$line" = "DELUXE QUENDAR" ] || e2e_fail "the title's first line was '$line'"
+    eval "exec ${LOST[0]}<&-"
+    printf '\n' >&"$lost_in"  # the menu comes, and has nowhere to go
+    wait "$pid"
+    status=$?
+    exec {lost_in}>&-
+    [ "$status" = 129 ] || e2e_fail "lost output gave status $status"
     # And an empty input: the title said, nothing else.
     (cd "$E2E_WORK" && "$BIN" --accessible --silent < /dev/null > "$E2E_META/empty.out" 2>&1)
     status=$?
