@@ -1,7 +1,7 @@
-// The line-mode back end. Whenever the terminal back end would bring its screen up to date (a key
-// read, a look for a waiting key, a tone, a wait, the end), this one says what changed since it last
-// spoke: the whole screen the first time and on each new screen, then only what is new. Input is the
-// key decoder's in raw mode, or lines; the restore and the signals are the terminal back end's, with
+// The line-mode back end. Whenever the web page's reader speaks (a key read, a look for a waiting
+// key, a wait, the end), this one says what changed since it last spoke, in the same sentences: the
+// whole screen the first time and on each new screen, then only what is new. Input is the key
+// decoder's in raw mode, or lines; the restore and the signals are the terminal back end's, with
 // nothing sent to the screen.
 #include "platform/lines.h"
 
@@ -60,7 +60,7 @@ public:
     }
 
     // The characters of a line are typed at once: what they change is said before its end (and
-    // wherever the game waits or sounds on the way), not after each of them.
+    // wherever the game waits on the way), not after each of them.
     int read_key() override {
         for (;;) {
             if (raw_keys_ || !lines_.mid_line()) say();
@@ -77,7 +77,6 @@ public:
     }
 
     void tone(int hz) override {
-        say();
         tone_ = hz;
         speaker_.sound(hz);
     }
