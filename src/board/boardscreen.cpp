@@ -24,7 +24,6 @@ constexpr char kLine = static_cast<char>(196);
 constexpr char kSide = static_cast<char>(179);
 constexpr char kOmega = static_cast<char>(234);
 
-constexpr int kLabelColour = 7;
 constexpr int kFrameColour = 4;
 constexpr int kTitleColour = 3;
 constexpr int kMostMarks = 9;  // marks at columns 62 to 78, each with its blank; column 80 stays free
@@ -264,7 +263,7 @@ void WipeLifeMark(int n) {
     if (n < 1 || n > kMostMarks) return;
     TagLivesField();
     plat::move_cursor(60 + 2 * n, kLivesRow);
-    plat::set_colour(135);
+    plat::set_colour(kBlinking);
     plat::std_printf("  ");
     plat::clear_tag();
 }

@@ -16,6 +16,7 @@
 #include "board/moves.h"
 #include "board/par.h"
 #include "board/scramble.h"
+#include "boardname.h"
 #include "core/console.h"
 #include "core/state.h"
 #include "modes/savedboard.h"
@@ -37,14 +38,10 @@ bool TryAgain() {
 // Chooses the file: one that opens for reading and updating and is laid out as a board file. True
 // with the file open in reading and its header read; false when the player gave up.
 bool ChooseBoard(char (&filename)[kBoardFileNameSize], BoardHeader* header) {
-    char name[kBoardNameMost + 1];
     reading = nullptr;
     int proceed = 1;
     while (reading == nullptr && proceed != 0) {
-        Statement(22);
-        plat::std_printf("Please Enter the filename of the board you wish to load: ");
-        GetString(kBoardNameMost + 1, 1, name);
-        BoardFileName(name, filename);
+        AskBoardName("Please Enter the filename of the board you wish to load: ", filename);
         OpenBoardForPlay(filename);
         if (reading != nullptr) {
             if (const char* fault = CheckBoardFile(header)) {

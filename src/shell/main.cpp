@@ -96,22 +96,20 @@ int main(int argc, char** argv) {
     case Options::Action::kStats: break;
     }
     FirstBoard first;
-    switch (options.first) {
-    case Options::First::kTitle: break;
-    case Options::First::kDaily:
-        first.kind = FirstBoard::Kind::kDaily;
+    first.kind = options.first;
+    switch (first.kind) {
+    case FirstBoard::Kind::kTitle: break;
+    case FirstBoard::Kind::kDaily:
         if (!options.board.empty()) {
             if (const char* fault = ReadDay(options.board.c_str(), plat::terminal::today(), &first.day))
                 return Refuse("--daily: '" + options.board + "' " + fault);
         }
         break;
-    case Options::First::kBoard:
-        first.kind = FirstBoard::Kind::kPuzzle;
+    case FirstBoard::Kind::kPuzzle:
         if (const char* fault = DecodeBoard(CodeOfLink(options.board), &first.puzzle))
             return Refuse("--board: " + std::string(fault));
         break;
-    case Options::First::kFile:
-        first.kind = FirstBoard::Kind::kFile;
+    case FirstBoard::Kind::kFile:
         first.file = Absolute(options.board);
         first.shown = std::filesystem::path(options.board).filename().string();
         break;

@@ -74,7 +74,7 @@ public:
             const std::string& word = words_[next_++];
             if (BoardFileWord(word) && (options_end || word[0] != '-') && !file_given_) {
                 file_given_ = true;
-                choose_first(Options::First::kFile, word);
+                choose_first(FirstBoard::Kind::kFile, word);
             } else if (options_end || word.size() < 2 || word[0] != '-') {
                 fail("unexpected argument '" + word + "'");
             } else if (word == "--") {
@@ -117,7 +117,7 @@ private:
                     day = std::string(body.substr(name.size() + 1));
                 else if (next_ < words_.size() && DateWord(words_[next_]))
                     day = words_[next_++];
-                choose_first(Options::First::kDaily, std::move(day));
+                choose_first(FirstBoard::Kind::kDaily, std::move(day));
             } else if (TakesValue(option.kind)) {
                 if (has_value)
                     take_value(option.kind, std::string(body.substr(name.size() + 1)));
@@ -153,7 +153,7 @@ private:
 
     void take_value(Kind kind, std::string value) {
         if (kind == Kind::kBoard) {
-            choose_first(Options::First::kBoard, std::move(value));
+            choose_first(FirstBoard::Kind::kPuzzle, std::move(value));
         } else if (kind == Kind::kCode) {
             options_.action = Options::Action::kCode;
             options_.board = std::move(value);
@@ -175,7 +175,7 @@ private:
                                          : "a board file"));
     }
 
-    void choose_first(Options::First first, std::string board) {
+    void choose_first(FirstBoard::Kind first, std::string board) {
         options_.first = first;
         options_.board = std::move(board);
         ++firsts_;

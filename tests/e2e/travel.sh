@@ -55,11 +55,8 @@ Try 'quendar --help'." "a damaged code's complaint"
     e2e_start
     e2e_wait_for "Best Score: 100"
     e2e_expect_row 1 "                   Cross                         ACTIVE COLOURS: █ █"
-    e2e_type "a00"
-    e2e_wait_for "Please Enter your name, oh brave one:"
-    e2e_type "Bob"
-    e2e_keys Enter
-    e2e_wait_for "Press ENTER to continue . . ."
+    e2e_solve_board "a00"
+    e2e_name_champion "Bob"
     e2e_keys Enter
     e2e_wait_for "MAIN MENU"
     got=$(od -An -c "$E2E_WORK/cross.brd")
@@ -78,11 +75,8 @@ case_read_only() {
     starter "$E2E_BIN" -s "$E2E_META/shared/ro.brd"
     e2e_start
     e2e_wait_for "Best Score: 100"
-    e2e_type "a00"
-    e2e_wait_for "Please Enter your name, oh brave one:"
-    e2e_type "Bob"
-    e2e_keys Enter
-    e2e_wait_for "Your record could NOT be saved: ro.brd could not be written."
+    e2e_solve_board "a00"
+    e2e_name_champion "Bob" "Your record could NOT be saved: ro.brd could not be written."
     e2e_keys Enter
     e2e_wait_for "MAIN MENU"
     got=$(od -An -c "$E2E_META/shared/ro.brd")
@@ -103,12 +97,9 @@ case_daily() {
         e2e_start
         e2e_wait_for "Board of the day 2026-12-25"
         e2e_expect_text "Par: 8"
-        e2e_type "cl1ptoxz"  # CL\PTOXZ of the table: each light once
-        e2e_wait_for "Please Enter your name, oh brave one:"
+        e2e_solve_board "cl1ptoxz"  # CL\PTOXZ of the table: each light once
         e2e_expect_text "Moves Used: 8"
-        e2e_type "Me"
-        e2e_keys Enter
-        e2e_wait_for "Press ENTER to continue . . ."
+        e2e_name_champion "Me"
         e2e_keys Enter
         e2e_wait_for "MAIN MENU"
         [ -f "$E2E_WORK/d261225.brd" ] || e2e_fail "no d261225.brd in the game's folder"
@@ -130,11 +121,8 @@ case_daily_piped() {
         e2e_start
         e2e_wait_for "Board of the day 2026-12-25"
         e2e_expect_text "Par: 8"
-        e2e_type "cl1ptoxz"
-        e2e_wait_for "Please Enter your name, oh brave one:"
-        e2e_type "Me"
-        e2e_keys Enter
-        e2e_wait_for "Press ENTER to continue . . ."
+        e2e_solve_board "cl1ptoxz"
+        e2e_name_champion "Me"
         e2e_keys Enter
         e2e_wait_for "MAIN MENU"
         e2e_quit_from_menu

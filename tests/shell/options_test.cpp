@@ -26,11 +26,11 @@ struct Reading {
     std::string dir = "";
     bool silent = false;
     bool patterns = false;
-    Options::First first = Options::First::kTitle;
+    FirstBoard::Kind first = FirstBoard::Kind::kTitle;
     std::string board = "";
 };
 
-using First = Options::First;
+using First = FirstBoard::Kind;
 
 TEST(CommandLine, WordsReadAsOptions) {
     const Reading table[] = {
@@ -87,9 +87,9 @@ TEST(CommandLine, WordsReadAsOptions) {
          "",
          false,
          false,
-         First::kBoard,
+         First::kPuzzle,
          "IqG5N7m5hgNAKnAMg"},
-        {{"--board=IqG5"}, Action::kPlay, "", Folder::kCurrent, "", false, false, First::kBoard, "IqG5"},
+        {{"--board=IqG5"}, Action::kPlay, "", Folder::kCurrent, "", false, false, First::kPuzzle, "IqG5"},
         {{"--board"}, Action::kError, "option '--board' needs a board code"},
         {{"--daily", "-u"}, Action::kPlay, "", Folder::kUser, "", false, false, First::kDaily},
         // A past day's date after '=' or as the next word that begins with a digit; main checks it.

@@ -13,7 +13,8 @@ void ShowLives();     // the lives row 25 from column 55: "Lives: " and the mark
 // The value fields behind the panel's labels (core/fields.h), each just right of its label: the
 // score, the moves (the designer's depth at the same place), the moves used, the best score and the
 // champion.
-inline constexpr int kPlain = -1;  // write through standard output, which keeps the cells' colours
+inline constexpr int kLabelColour = 7;  // light grey: the panel's labels and the values behind them
+inline constexpr int kPlain = -1;       // write through standard output, which keeps the cells' colours
 
 // A value that changes in place: `blanks` blanks, back as many columns, then the number, so that a
 // shorter number leaves no digit of a longer one that fits the blanks. Through console output in
