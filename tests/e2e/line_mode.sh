@@ -5,7 +5,8 @@
 #     QUENDAR_REGENERATE_GOLDEN=1 (tools/regen-golden.sh) writes the transcripts anew after an
 #     intended change (then read the diff).
 #   input_ends: the input ends in the middle of a name and of a design: status 0, nothing written
-#     but what was saved before; output that nobody reads any more ends the game with status 129.
+#     but what was saved before; output that nobody reads any more ends the game with status 129;
+#     standard input closed is an input that ended, standard output closed a game that cannot start.
 #   script_pipe, script_dumb: a player that knows only the lines the game says (lib_lines.sh) plays
 #     every screen to its end, through pipes and in a terminal with TERM=dumb.
 #   raw_keys: in a terminal with a type, single keys without ENTER; no cursor addressing, colour or
@@ -162,6 +163,16 @@ case_input_ends() {
     status=$?
     exec {lost_in}>&-
     [ "$status" = 129 ] || e2e_fail "lost output gave status $status"
+    # Standard input closed is an input that has ended; standard output closed, nowhere to play.
+    (cd "$E2E_WORK" && timeout 10 "$BIN" --accessible --silent <&- > "$E2E_META/closed.out" 2>&1)
+    status=$?
+    [ "$status" = 0 ] || e2e_fail "a closed input gave status $status"
+    grep -q "^DELUXE QUENDAR$" "$E2E_META/closed.out" || e2e_fail "no title said with a closed input"
+    (cd "$E2E_WORK" && "$BIN" --accessible --silent < /dev/null >&- 2> "$E2E_META/closed.err")
+    status=$?
+    [ "$status" = 2 ] || e2e_fail "a closed output gave status $status"
+    [ "$(cat "$E2E_META/closed.err")" = "quendar: the line mode cannot be set up: its output: Bad file descriptor" ] ||
+        e2e_fail "a closed output said: $(cat "$E2E_META/closed.err")"
     # And an empty input: the title said, nothing else.
     (cd "$E2E_WORK" && "$BIN" --accessible --silent < /dev/null > "$E2E_META/empty.out" 2>&1)
     status=$?

@@ -159,7 +159,9 @@ private:
         if (ready > 0 && (fds[0].revents & POLLIN)) handle_signals();
         char buffer[4096];
         std::string_view got;
-        if (ready > 0 && count == 2 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) {
+        if (ready > 0 && count == 2 && (fds[1].revents & POLLNVAL)) {
+            input_ended_ = true;  // no input at all (standard input closed)
+        } else if (ready > 0 && count == 2 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) {
             ssize_t n = read(kInput, buffer, sizeof buffer);
             if (n > 0)
                 got = std::string_view(buffer, static_cast<std::size_t>(n));
@@ -213,6 +215,11 @@ bool start(std::string* why) {
     if (why == nullptr) why = &cause;
     static LinesBackend* backend = nullptr;
     if (backend == nullptr) {
+        // Standard output closed: nowhere to say anything. Standard input closed: an input that has
+        // ended, on which no file the game opens may take its place.
+        if (fcntl(kOutput, F_GETFL) == -1) return failed(*why, "its output", errno);
+        if (fcntl(kInput, F_GETFL) == -1 && open("/dev/null", O_RDONLY) != kInput)
+            return failed(*why, "its input", EBADF);
         bool raw_keys = !reads_lines();
         if (raw_keys && !terminal::save_modes())
             return failed(*why, "the terminal's settings could not be read", errno);
