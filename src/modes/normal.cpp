@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int kLabelColour = 7;
-constexpr int kBlinking = 135;  // a value that has just changed
 // The remaining moves take five blanks, not two, so that a budget of three digits (three colours
 // from level 31 with the default extra moves) falling to 99 leaves no stale digit ("990").
 constexpr int kMovesBlanks = 5;
@@ -50,8 +48,8 @@ void Solved(std::int16_t depth, std::int16_t xlife) {
     score = static_cast<std::int16_t>(score + depth);
     ShowValue(Field::kMoves, kMovesBlanks, depth, kBlinking);
     if (levels % xlife == 0) {
-        ShowLifeMark(lives + 1, kBlinking);
         ++lives;
+        ShowLifeMark(lives, kBlinking);
     }
     ++levels;
     Message("Success!  We will proceed to greater challenges . . .");

@@ -18,10 +18,16 @@ constexpr const char* kUsage =
     "  -s, --silent     no sound: neither the PC speaker nor an audio device is\n"
     "                   opened, and every pause keeps its length\n"
     "  -p, --patterns   draw every state of a light with glyphs of its own\n"
+    "  --accessible     play in lines of plain text, for a screen reader, a braille\n"
+    "                   display, a dumb terminal or a pipe (also ACCESSIBLE=1)\n"
     "  --board CODE     start with the board of a board code, kept in the game's\n"
     "                   folder as a board file named after its title\n"
-    "  --daily          start with today's board, dealt from the date and the\n"
-    "                   colour count of the settings, kept as dYYMMDD.brd\n"
+    "  --daily [DATE]   start with today's board (or the board of DATE, a past day\n"
+    "                   as YYYY-MM-DD), dealt from the date and the colour count of\n"
+    "                   the settings, kept as dYYMMDD.brd; once solved, its result\n"
+    "                   line and statistics go to standard output (which may be a\n"
+    "                   file or a pipe: the game then plays on the terminal)\n"
+    "  --stats          print the statistics of the days' boards played and end\n"
     "  --code FILE      print the board code of the board file FILE and end\n"
     "  -h, --help       show this help and end\n"
     "  -V, --version    show the version and end\n"
@@ -29,7 +35,7 @@ constexpr const char* kUsage =
     "Without -d or -u the game's files are kept in the current folder.\n"
     "A FILE.brd (any path) is played past the title and keeps its record.\n";
 
-enum class Kind { kDir, kUser, kSilent, kPatterns, kBoard, kDaily, kCode, kHelp, kVersion };
+enum class Kind { kDir, kUser, kSilent, kPatterns, kAccessible, kBoard, kDaily, kStats, kCode, kHelp, kVersion };
 
 struct Option {
     char short_name;
@@ -40,13 +46,25 @@ struct Option {
 constexpr char kLongOnly = '\0';
 
 constexpr Option kOptions[] = {
-    {'d', "dir", Kind::kDir},           {'u', "user", Kind::kUser},         {'s', "silent", Kind::kSilent},
-    {'p', "patterns", Kind::kPatterns}, {kLongOnly, "board", Kind::kBoard}, {kLongOnly, "daily", Kind::kDaily},
-    {kLongOnly, "code", Kind::kCode},   {'h', "help", Kind::kHelp},         {'V', "version", Kind::kVersion},
+    {'d', "dir", Kind::kDir},
+    {'u', "user", Kind::kUser},
+    {'s', "silent", Kind::kSilent},
+    {'p', "patterns", Kind::kPatterns},
+    {kLongOnly, "board", Kind::kBoard},
+    {kLongOnly, "daily", Kind::kDaily},
+    {kLongOnly, "code", Kind::kCode},
+    {'h', "help", Kind::kHelp},
+    {'V', "version", Kind::kVersion},
+    {kLongOnly, "stats", Kind::kStats},
+    {kLongOnly, "accessible", Kind::kAccessible},
 };
 
 // The options that take a value: the next word, or what follows '='.
 bool TakesValue(Kind kind) { return kind == Kind::kDir || kind == Kind::kBoard || kind == Kind::kCode; }
+
+// A word that --daily takes as its date: one that begins with a digit, as a date does (a malformed
+// one is refused as a date, not as a stray word).
+bool DateWord(std::string_view word) { return !word.empty() && word[0] >= '0' && word[0] <= '9'; }
 
 // A word that names a board file to play.
 bool BoardFileWord(std::string_view word) {
@@ -65,7 +83,7 @@ public:
             const std::string& word = words_[next_++];
             if (BoardFileWord(word) && (options_end || word[0] != '-') && !file_given_) {
                 file_given_ = true;
-                choose_first(Options::First::kFile, word);
+                choose_first(FirstBoard::Kind::kFile, word);
             } else if (options_end || word.size() < 2 || word[0] != '-') {
                 fail("unexpected argument '" + word + "'");
             } else if (word == "--") {
@@ -79,12 +97,16 @@ public:
         if (!done() && dir_given_ && user_given_) fail("--dir and --user both choose the game's folder");
         if (!done() && firsts_ > 1) fail("--board, --daily and a board file each choose the first board");
         if (options_.action == Options::Action::kCode && firsts_ > 0) fail("--code plays no board");
+        if (options_.action == Options::Action::kStats && firsts_ > 0) fail("--stats plays no board");
         return options_;
     }
 
 private:
     // -h, -V and the first fault end the reading; --code reads on, for the faults after it.
-    bool done() const { return options_.action != Options::Action::kPlay && options_.action != Options::Action::kCode; }
+    bool done() const {
+        return options_.action != Options::Action::kPlay && options_.action != Options::Action::kCode &&
+               options_.action != Options::Action::kStats;
+    }
 
     void fail(std::string problem) {
         options_.action = Options::Action::kError;
@@ -97,7 +119,15 @@ private:
         for (const Option& option : kOptions) {
             if (option.long_name != name) continue;
             std::string shown = "--" + std::string(name);
-            if (TakesValue(option.kind)) {
+            if (option.kind == Kind::kDaily) {
+                // The date is optional: after '=', or the next word when it begins with a digit.
+                std::string day;
+                if (has_value)
+                    day = std::string(body.substr(name.size() + 1));
+                else if (next_ < words_.size() && DateWord(words_[next_]))
+                    day = words_[next_++];
+                choose_first(FirstBoard::Kind::kDaily, std::move(day));
+            } else if (TakesValue(option.kind)) {
                 if (has_value)
                     take_value(option.kind, std::string(body.substr(name.size() + 1)));
                 else
@@ -132,7 +162,7 @@ private:
 
     void take_value(Kind kind, std::string value) {
         if (kind == Kind::kBoard) {
-            choose_first(Options::First::kBoard, std::move(value));
+            choose_first(FirstBoard::Kind::kPuzzle, std::move(value));
         } else if (kind == Kind::kCode) {
             options_.action = Options::Action::kCode;
             options_.board = std::move(value);
@@ -154,7 +184,7 @@ private:
                                          : "a board file"));
     }
 
-    void choose_first(Options::First first, std::string board) {
+    void choose_first(FirstBoard::Kind first, std::string board) {
         options_.first = first;
         options_.board = std::move(board);
         ++firsts_;
@@ -168,12 +198,14 @@ private:
             break;
         case Kind::kSilent: options_.silent = true; break;
         case Kind::kPatterns: options_.patterns = true; break;
+        case Kind::kAccessible: options_.accessible = true; break;
         case Kind::kHelp: options_.action = Options::Action::kHelp; break;
         case Kind::kVersion: options_.action = Options::Action::kVersion; break;
-        case Kind::kDaily: choose_first(Options::First::kDaily, ""); break;
+        case Kind::kStats: options_.action = Options::Action::kStats; break;
         case Kind::kDir:
         case Kind::kBoard:
-        case Kind::kCode: break;  // take their values in take_value
+        case Kind::kCode: break;   // take their values in take_value
+        case Kind::kDaily: break;  // takes its date in read_long
         }
     }
 

@@ -26,11 +26,12 @@ struct Reading {
     std::string dir = "";
     bool silent = false;
     bool patterns = false;
-    Options::First first = Options::First::kTitle;
+    FirstBoard::Kind first = FirstBoard::Kind::kTitle;
     std::string board = "";
+    bool accessible = false;
 };
 
-using First = Options::First;
+using First = FirstBoard::Kind;
 
 TEST(CommandLine, WordsReadAsOptions) {
     const Reading table[] = {
@@ -87,12 +88,26 @@ TEST(CommandLine, WordsReadAsOptions) {
          "",
          false,
          false,
-         First::kBoard,
+         First::kPuzzle,
          "IqG5N7m5hgNAKnAMg"},
-        {{"--board=IqG5"}, Action::kPlay, "", Folder::kCurrent, "", false, false, First::kBoard, "IqG5"},
+        {{"--board=IqG5"}, Action::kPlay, "", Folder::kCurrent, "", false, false, First::kPuzzle, "IqG5"},
         {{"--board"}, Action::kError, "option '--board' needs a board code"},
         {{"--daily", "-u"}, Action::kPlay, "", Folder::kUser, "", false, false, First::kDaily},
-        {{"--daily=yes"}, Action::kError, "option '--daily' takes no value"},
+        // A past day's date after '=' or as the next word that begins with a digit; main checks it.
+        {{"--daily=yes"}, Action::kPlay, "", Folder::kCurrent, "", false, false, First::kDaily, "yes"},
+        {{"--daily", "2026-12-25", "-s"},
+         Action::kPlay,
+         "",
+         Folder::kCurrent,
+         "",
+         true,
+         false,
+         First::kDaily,
+         "2026-12-25"},
+        {{"--daily", "-s"}, Action::kPlay, "", Folder::kCurrent, "", true, false, First::kDaily, ""},
+        {{"--stats", "-d", "g"}, Action::kStats, "", Folder::kGiven, "g", false, false, First::kTitle, ""},
+        {{"--stats", "--daily"}, Action::kError, "--stats plays no board"},
+        {{"--stats=all"}, Action::kError, "option '--stats' takes no value"},
         {{"--daily", "a.brd"}, Action::kError, "--board, --daily and a board file each choose the first board"},
         {{"--board", "X", "--daily"}, Action::kError, "--board, --daily and a board file each choose the first board"},
         {{"--code", "cross.brd"}, Action::kCode, "", Folder::kCurrent, "", false, false, First::kTitle, "cross.brd"},
@@ -101,6 +116,19 @@ TEST(CommandLine, WordsReadAsOptions) {
         {{"--code", "a.brd", "--daily"}, Action::kError, "--code plays no board"},
         {{"--code", "a.brd", "--bogus"}, Action::kError, "unknown option '--bogus'"},
         {{"--code", "a.brd", "-h"}, Action::kHelp, "", Folder::kCurrent, "", false, false, First::kTitle, "a.brd"},
+        // The line mode goes with every other choice.
+        {{"--accessible", "-s", "x.brd"},
+         Action::kPlay,
+         "",
+         Folder::kCurrent,
+         "",
+         true,
+         false,
+         First::kFile,
+         "x.brd",
+         true},
+        {{"--accessible=yes"}, Action::kError, "option '--accessible' takes no value"},
+        {{"-a"}, Action::kError, "unknown option '-a'"},
     };
     for (const Reading& row : table) {
         std::string line;
@@ -116,6 +144,7 @@ TEST(CommandLine, WordsReadAsOptions) {
         EXPECT_EQ(got.patterns, row.patterns);
         EXPECT_EQ(got.first, row.first);
         EXPECT_EQ(got.board, row.board);
+        EXPECT_EQ(got.accessible, row.accessible);
     }
 }
 
@@ -182,7 +211,7 @@ TEST(CommandLine, UsageAndManualPageSayTheSame) {
             entries.back().second += " " + Squeezed(line);
         }
     }
-    ASSERT_EQ(entries.size(), 9u);
+    ASSERT_EQ(entries.size(), 11u);
     std::istringstream paragraphs(options);
     std::vector<std::string> items;  // the manual page's option entries, each as one line of text
     for (std::string item; std::getline(paragraphs, item);)

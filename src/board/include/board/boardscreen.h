@@ -5,18 +5,16 @@
 
 #include <cstdint>
 
+#include "core/fields.h"
+
 void DisplayBoard();  // frame, cells OFF, the panel of mode, lives, "LAST MOVE: "
 void ShowLives();     // the lives row 25 from column 55: "Lives: " and the marks, or nothing at 0
 
-// The value fields behind the panel's labels, each just right of its label.
-enum class Field {
-    kScore,     // (67, 1): the normal game's score
-    kMoves,     // (67, 2): the remaining moves, the practice stack, the designer's depth
-    kUsed,      // (57, 3): saved board, the moves used
-    kBest,      // (57, 4): saved board, the best-score field as read
-    kChampion,  // (57, 20): saved board, the champion field as read
-};
-inline constexpr int kPlain = -1;  // write through standard output, which keeps the cells' colours
+// The value fields behind the panel's labels (core/fields.h), each just right of its label: the
+// score, the moves (the designer's depth at the same place), the moves used, the best score and the
+// champion.
+inline constexpr int kLabelColour = 7;  // light grey: the panel's labels and the values behind them
+inline constexpr int kPlain = -1;       // write through standard output, which keeps the cells' colours
 
 // A value that changes in place: `blanks` blanks, back as many columns, then the number, so that a
 // shorter number leaves no digit of a longer one that fits the blanks. Through console output in
@@ -31,7 +29,10 @@ void WipeLifeMark(int n);              // blanks the mark of life n through stan
 
 void ShowColourLegend();                 // "ACTIVE COLOURS:" at (1, 8) and a swatch per colour below it
 void ShowBoardTitle(const char* title);  // a saved board's title at (20, 1), its colours at (50, 1)
-void ShowHintLabel();                    // "Hint: " at (62, 8)
-void ShowHint(char label);               // the hint itself at (69, 8)
+// A board's par on its blank row 2, "Par: " at (40, 2) as the saved board's labels stand, for the
+// boards that came from elsewhere (a file named on the command line, a code, a day's board).
+void ShowPar(int par);
+void ShowHintLabel();       // "Hint: " at (62, 8)
+void ShowHint(char label);  // the hint itself at (69, 8)
 
 void GameOver();  // the board screen again, GAME OVER on the message line, the ENTER prompt

@@ -4,15 +4,32 @@
 // uses it.
 #pragma once
 
+#include <cstdio>
 #include <string>
+
+#include "platform/platform.h"
 
 namespace plat::terminal {
 
 // True when standard input and standard output are both terminals.
 bool usable();
 
+// When standard output is not a terminal but the process has a controlling terminal, the game is
+// played on that terminal (/dev/tty; standard input too, when it is not a terminal) and standard
+// output is kept for the lines the game leaves behind. True when it moved; false, nothing changed,
+// when standard output is a terminal or there is no controlling terminal.
+bool take_controlling_terminal();
+// Where the lines the game leaves behind go: standard output as the player gave it.
+std::FILE* kept_output();
+
+// The local date, before any back end is started (the command line's date checks).
+Date today();
+
 // True when the terminal's type (TERM) promises cursor control: set, not empty and not "dumb".
 bool cursor_control();
+
+// True when the locale's character set is UTF-8; else the game writes one byte a character.
+bool utf8_locale();
 
 // True when NO_COLOR is set and not empty: the game then sends no colour and draws the patterns.
 bool no_colour();
@@ -26,7 +43,8 @@ bool start(std::string* why = nullptr);
 inline constexpr const char* kNeedsTerminal =
     "this game needs a terminal: run it with its input and output on a terminal.";
 inline constexpr const char* kNeedsCursorControl =
-    "this game needs a terminal with cursor control (TERM unset or dumb).";
+    "this game needs a terminal with cursor control (TERM unset or dumb). "
+    "Try 'quendar --accessible' to play in lines.";
 
 // The exit statuses of the ways out that the game itself does not choose.
 inline constexpr int kStatusInterrupt = 130;     // Ctrl-C (SIGINT); other signals give 128 + their number
