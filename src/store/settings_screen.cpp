@@ -25,9 +25,8 @@ int Width(int value) {
 // One number setting: label and value on one row, SPACE adds 1 and wraps to the restart value when
 // the wrap value is reached. A value outside the cycle (only a hand-edited file gives one) would never
 // meet the wrap value, so it goes straight to the restart value instead. "%d " wipes the second digit
-// of a two-digit value; a wider hand-edited value gets the extra blanks it needs. The last one's
-// ENTER decides the save: from there on the save is made whatever comes.
-void StepNumber(Field field, std::int16_t& value, int valuecol, int row, int wrap, int restart, bool last = false) {
+// of a two-digit value; a wider hand-edited value gets the extra blanks it needs.
+void StepNumber(Field field, std::int16_t& value, int valuecol, int row, int wrap, int restart) {
     int shown = 0;
     int c;
     do {
@@ -48,7 +47,6 @@ void StepNumber(Field field, std::int16_t& value, int valuecol, int row, int wra
             }
         }
     } while (c != kEnter);
-    if (last) plat::save_decided();
     Tune(kCueAccept);
 }
 
@@ -97,6 +95,10 @@ void StepColour(int i) {
 }  // namespace
 
 void PutSettings() {
+    // The keys the player types decide the save: a termination signal that comes while the screen
+    // goes through keys typed ahead (behind the cues) lets them finish it and its save, and one that
+    // finds no more keys typed ends the game there, nothing saved.
+    plat::save_decided();
     plat::clear_screen();
     plat::set_colour(7);
     plat::move_cursor(1, 1);
@@ -125,7 +127,7 @@ void PutSettings() {
     StepNumber(Field::kGrace, GRACE, 46, 13, 16, 2);
     plat::move_cursor(1, 15);
     plat::con_printf("Number of levels between extra lives: ");
-    StepNumber(Field::kExtraLife, XLIFE, 39, 15, 16, 5, true);
+    StepNumber(Field::kExtraLife, XLIFE, 39, 15, 16, 5);
 
     const bool saved = SaveSettings();
     plat::save_done();

@@ -16,8 +16,9 @@
 #   board_names   a pipe and a dangling link under a board's name: the next name; a folder alice may
 #                 not write: --board plays and the record says it was not saved.
 #   settings_pause  settings that cannot be saved: the message stands though ENTER was typed ahead.
-#   signals       SIGHUP during "Writing to file . . ." writes the design, and right after the
-#                 settings' last ENTER writes the settings, each then ending at once.
+#   signals       SIGHUP during "Writing to file . . ." writes the design, and while the settings'
+#                 keys typed ahead still wait behind the cues writes the settings, each then ending at
+#                 once; half way through the settings it ends there, nothing saved.
 # Cases: group_links sticky_reads not_writable huge_table lock_held board_names settings_pause signals
 source "$(dirname "$0")/lib.sh"
 
@@ -403,17 +404,27 @@ case_signals() {
     e2e_start_to_menu
     e2e_type 8
     e2e_wait_for "Colours (difficulty): 1"
-    e2e_keys Space
-    e2e_wait_for "Colours (difficulty): 2"
-    e2e_keys Enter Enter Enter Enter Enter
-    e2e_wait_for "Number of levels between extra lives: 5"
-    sleep 0.3  # the cue of the ENTER before has played
-    e2e_keys Enter  # the last: from here the settings are written whatever comes
-    sleep 0.05
+    # Two colours, every setting accepted at once: the window is closed while the keys still wait
+    # behind the cues.
+    e2e_keys Space Enter Enter Enter Enter Enter Enter
     e2e_signal HUP
     e2e_wait_exit
     e2e_expect_status 129
     expect_same "$(tr -d '\r' < "$E2E_WORK/quendar.cfg" | tr '\n' ' ')" "9 12 14 2 1 8 5 " "the settings"
+    e2e_cleanup
+
+    # The window closed half way through the settings: the game ends there, nothing saved.
+    e2e_init "$BIN" "$SRC"
+    settings > "$E2E_WORK/quendar.cfg"
+    e2e_start_to_menu
+    e2e_type 8
+    e2e_wait_for "Colours (difficulty): 1"
+    e2e_keys Space Enter
+    e2e_wait_for '"ON" colour #1:'
+    e2e_signal HUP
+    e2e_wait_exit
+    e2e_expect_status 129
+    expect_same "$(tr -d '\r' < "$E2E_WORK/quendar.cfg" | tr '\n' ' ')" "9 12 14 1 1 8 5 " "the settings"
 }
 
 e2e_cases "${3:-}"

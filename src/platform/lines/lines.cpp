@@ -61,11 +61,17 @@ public:
 
     // The characters of a line are typed at once: what they change is said before its end (and
     // wherever the game waits on the way), not after each of them.
+    // Once the game is ending, only the keys typed before are still read; a key awaited after them
+    // ends the game there.
     int read_key() override {
-        if (held_ != 0) finish(held_);  // nothing is read once the game is ending
         for (;;) {
             if (raw_keys_ || !lines_.mid_line()) say();
             if (has_key()) return take_key();
+            if (held_ != 0) {
+                pump(0);
+                if (has_key()) return take_key();
+                finish(held_);
+            }
             if (input_ended_) finish(0);
             pump(-1);
         }

@@ -108,11 +108,17 @@ public:
         return true;
     }
 
+    // Once the game is ending, only the keys typed before are still read; a key awaited after them
+    // ends the game there.
     int read_key() override {
-        if (held_ != 0) finish(*this, held_);  // nothing is read once the game is ending
         for (;;) {
             show();
             if (placement_ && input_.has_key()) return input_.take_key();
+            if (held_ != 0) {
+                pump(0);
+                if (placement_ && input_.has_key()) return input_.take_key();
+                finish(*this, held_);
+            }
             pump(-1);
         }
     }

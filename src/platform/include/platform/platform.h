@@ -154,8 +154,9 @@ void file_unlock(FileLock* lock);  // null: nothing
 
 // ---- A save the player has been told of ----
 // From save_decided to save_done a termination signal (a closed window, SIGTERM, Ctrl-C) does not end
-// the game at once: the waits meanwhile end at once, and save_done then ends the game, once the save
-// is written, within the half second a signal is given.
+// the game at once: the waits meanwhile end at once, the keys typed before it are still read (a key
+// awaited after them ends the game there, with nothing more done), and save_done then ends the game,
+// once the save is written, within the half second a signal is given.
 void save_decided();
 void save_done();
 
