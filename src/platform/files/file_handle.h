@@ -27,7 +27,7 @@ struct File {
     long size = 0;        // bytes the file holds (Write: the temporary, while it is written)
     bool eof = false;
     bool failed = false;        // something written did not reach the file
-    bool planted_link = false;  // a save refused for a link another user planted
+    bool planted_link = false;  // the open was refused for a link another user planted
     std::string ahead;          // bytes read ahead of pos, from ahead_at on
     long ahead_at = 0;
     // Write: the new contents, which reach the disk at close, and the temporary that takes them
