@@ -18,6 +18,8 @@ constexpr const char* kUsage =
     "  -s, --silent     no sound: neither the PC speaker nor an audio device is\n"
     "                   opened, and every pause keeps its length\n"
     "  -p, --patterns   draw every state of a light with glyphs of its own\n"
+    "  --accessible     play in lines of plain text, for a screen reader, a braille\n"
+    "                   display, a dumb terminal or a pipe (also ACCESSIBLE=1)\n"
     "  --board CODE     start with the board of a board code, kept in the game's\n"
     "                   folder as a board file named after its title\n"
     "  --daily [DATE]   start with today's board (or the board of DATE, a past day\n"
@@ -33,7 +35,7 @@ constexpr const char* kUsage =
     "Without -d or -u the game's files are kept in the current folder.\n"
     "A FILE.brd (any path) is played past the title and keeps its record.\n";
 
-enum class Kind { kDir, kUser, kSilent, kPatterns, kBoard, kDaily, kStats, kCode, kHelp, kVersion };
+enum class Kind { kDir, kUser, kSilent, kPatterns, kAccessible, kBoard, kDaily, kStats, kCode, kHelp, kVersion };
 
 struct Option {
     char short_name;
@@ -44,10 +46,17 @@ struct Option {
 constexpr char kLongOnly = '\0';
 
 constexpr Option kOptions[] = {
-    {'d', "dir", Kind::kDir},           {'u', "user", Kind::kUser},         {'s', "silent", Kind::kSilent},
-    {'p', "patterns", Kind::kPatterns}, {kLongOnly, "board", Kind::kBoard}, {kLongOnly, "daily", Kind::kDaily},
-    {kLongOnly, "code", Kind::kCode},   {'h', "help", Kind::kHelp},         {'V', "version", Kind::kVersion},
+    {'d', "dir", Kind::kDir},
+    {'u', "user", Kind::kUser},
+    {'s', "silent", Kind::kSilent},
+    {'p', "patterns", Kind::kPatterns},
+    {kLongOnly, "board", Kind::kBoard},
+    {kLongOnly, "daily", Kind::kDaily},
+    {kLongOnly, "code", Kind::kCode},
+    {'h', "help", Kind::kHelp},
+    {'V', "version", Kind::kVersion},
     {kLongOnly, "stats", Kind::kStats},
+    {kLongOnly, "accessible", Kind::kAccessible},
 };
 
 // The options that take a value: the next word, or what follows '='.
@@ -189,6 +198,7 @@ private:
             break;
         case Kind::kSilent: options_.silent = true; break;
         case Kind::kPatterns: options_.patterns = true; break;
+        case Kind::kAccessible: options_.accessible = true; break;
         case Kind::kHelp: options_.action = Options::Action::kHelp; break;
         case Kind::kVersion: options_.action = Options::Action::kVersion; break;
         case Kind::kStats: options_.action = Options::Action::kStats; break;

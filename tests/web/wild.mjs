@@ -239,6 +239,58 @@ test("the_second_tabs_paste_field_says_why_it_waits", (url) => inFreshBrowser(as
   await second.waitForFunction(() => document.getElementById("travel-note").textContent.includes("another tab"), { timeout: STEP_MS });
 }));
 
+// ---- The reader hears every screen ----
+const news = (page) => page.$eval("#news", (n) => n.textContent);
+async function hears(page, words) {
+  try {
+    await page.waitForFunction((w) => document.getElementById("news").textContent.includes(w), { timeout: STEP_MS }, words);
+  } catch {
+    throw new Error(`the live region never said "${words}": ${await news(page)}`);
+  }
+}
+test("the_live_region_says_each_screen_and_what_a_key_changed", (url) => inFreshBrowser(async (browser) => {
+  const page = await open(browser, url);
+  await hears(page, "Press ENTER to continue");
+  await toMenu(page);
+  await hears(page, "Please enter a choice");
+  await page.keyboard.press("8");
+  await hears(page, "Colours: 1");
+  await page.keyboard.press(" ");
+  await hears(page, "Colours: 2");
+  assert.ok(!(await news(page)).includes("Colours: 1"), "a key's news replaces the last key's");
+  await page.keyboard.press("Escape");
+  for (let i = 0; i < 6; ++i) await page.keyboard.press("Enter");
+  await waitFor(page, "MAIN MENU");
+  await page.keyboard.press("6");
+  await hears(page, "How to play the game");
+  const menu = () => page.evaluate(() => window.quendar.rows().some((row) => row.includes("Please enter a choice:")));
+  for (let pages = 0; pages < 12 && !(await menu()); ++pages) {
+    const screen = (await rows(page)).join("\n");
+    await page.keyboard.press("Enter");
+    await page.waitForFunction((was) => window.quendar.rows().join("\n") !== was, { timeout: STEP_MS }, screen);
+  }
+  await page.keyboard.press("2");
+  await waitFor(page, "MOVE?");
+  // A press: the lights it changed, to what, beside the fields.
+  const before = await page.evaluate(() => Object.fromEntries(window.quendar.parts().lights.map((l) => [l.label, l.state])));
+  await page.keyboard.press("h");
+  await hears(page, "Last move: H");
+  const said = await news(page);
+  const after = await page.evaluate(() => Object.fromEntries(window.quendar.parts().lights.map((l) => [l.label, l.state])));
+  for (const label of ["B", "G", "H", "I", "N"]) {
+    assert.notEqual(after[label], before[label]);
+    assert.ok(said.includes(`${label} ${after[label] === 0 ? "off" : "colour " + after[label]}`), `${label} in "${said}"`);
+  }
+  await page.close();
+  // The page's own screen, the farewell.
+  const last = await open(browser, url);
+  await toMenu(last);
+  await last.keyboard.press("0");
+  await waitFor(last, "Thank you for playing.");
+  await last.keyboard.press("Enter");
+  await hears(last, "DELUXE QUENDAR has ended.");
+}));
+
 // ---- A finger's targets, and the touch layout's reading ----
 // Every target in sight, its smaller side.
 const smallestTarget = (page) => page.evaluate(() => Math.min(...window.quendar.targets().map((t) => Math.min(t.width, t.height)),

@@ -23,6 +23,7 @@
     all.set(queued);
     all.set(more, queued.length);
     queued = all;
+    Q.reader.keySent();
     if (keyWaiter) {
       const resolve = keyWaiter;
       keyWaiter = null;
@@ -89,9 +90,9 @@
     }
     const cell = cellAt(event.clientX, event.clientY);
     if (!cell || !Q.start.game.running) return false;
-    const key = Q.screen.clickKey(cell.x, cell.y);
-    if (key < 0) return false;
-    send(String.fromCharCode(key));
+    const keys = Q.screen.keysAt(cell.x, cell.y);
+    if (keys === "") return false;
+    send(keys);
     return true;
   }
   let downType = "mouse";  // the pointer of the last press on the canvas

@@ -10,7 +10,6 @@
   const { COLUMNS, ROWS, PALETTE, cellText, cellGlyph, cellColour, currentParts } = Q.screen;
   const view = document.getElementById("view");
   const KEY_NAMES = { "\r": "ENTER", " ": "SPACE", "\b": "BACKSPACE", "\x1b": "ESC", ".": "." };
-  const BLOCKS = "\u2588\u2580\u2584\u258c\u2590\u2591\u2592\u2593";  // swatches and light patterns
 
   function keyName(keys) { return KEY_NAMES[keys] || keys.toUpperCase(); }
 
@@ -59,10 +58,10 @@
     grid.setAttribute("role", "grid");
     grid.setAttribute("aria-label", "Lights");
     const sorted = [...lights].sort((a, b) => a.row - b.row || a.col - b.col);
-    for (let at = 0; at < sorted.length; at += 6) {
+    for (const screenRow of new Set(sorted.map((light) => light.row))) {  // a row of the grid for each row of lights
       const row = document.createElement("div");
       row.setAttribute("role", "row");
-      for (const light of sorted.slice(at, at + 6)) {
+      for (const light of sorted.filter((l) => l.row === screenRow)) {
         const cell = document.createElement("div");
         cell.setAttribute("role", "gridcell");
         cell.append(lightButton(light));
@@ -74,7 +73,7 @@
   }
 
   // The text of a run of cells, for a line of the layout: runs of spaces as one, the frame's lines
-  // left out, block glyphs (the colour swatches) as a small box of their colour.
+  // left out.
   function appendText(line, col, row, width) {
     let text = "";
     let from = col;  // the column text starts at
@@ -95,14 +94,7 @@
     for (let x = col; x < col + width; ++x) {
       const ch = cellGlyph(x, row);
       if (text === "") from = x;
-      if (BLOCKS.includes(ch)) {
-        flush();
-        const swatch = document.createElement("span");
-        swatch.className = "swatch";
-        swatch.setAttribute("aria-hidden", "true");
-        swatch.style.background = PALETTE[cellColour(x, row)];
-        line.append(swatch);
-      } else if (ch >= "\u2500" && ch <= "\u257f") {
+      if (ch >= "\u2500" && ch <= "\u257f") {
         text += " ";
       } else {
         text += ch;
@@ -139,9 +131,18 @@
     return node;
   }
 
-  // Each row's interactive pieces, by column: choices, prompts and the other targets.
+  // Each row's pieces, by column: the colour swatches (each a small box of its colour), choices,
+  // prompts and the other targets.
   function piecesOf(p, taken) {
     const pieces = Array.from({ length: ROWS + 1 }, () => []);
+    for (const swatch of p.swatches) {
+      const node = document.createElement("span");
+      node.className = "swatch";
+      node.dataset.col = swatch.col;
+      node.setAttribute("aria-hidden", "true");
+      node.style.background = PALETTE[cellColour(swatch.col, swatch.row)];
+      pieces[swatch.row].push({ col: swatch.col, width: swatch.width, kind: "swatch", node });
+    }
     for (const choice of p.choices) {
       const node = keyButton(choice.keys, choice.text.trim(), "wide");
       node.style.color = textColour(cellColour(choice.col, choice.row));
@@ -163,15 +164,12 @@
     return pieces;
   }
 
-  // The lights' grid with its frame, as one block where it starts (null where there are no lights).
+  // The lights' grid as one block where the first row of lights stands (null where there are no
+  // lights); the frame around them is drawing, which the lines leave out.
   function gridBlock(lights, taken) {
     if (lights.length === 0) return { grid: null, top: ROWS + 1 };
-    const left = Math.min(...lights.map((l) => l.col)) - 3;
-    const right = Math.max(...lights.map((l) => l.col + l.width)) + 2;
-    const top = Math.min(...lights.map((l) => l.row)) - 2;
-    const bottom = Math.max(...lights.map((l) => l.row)) + 2;
-    taken.take(left, top, right - left + 1, bottom - top + 1);
-    return { grid: lightsGrid(lights), top };
+    for (const light of lights) taken.take(light.col, light.row, light.width);
+    return { grid: lightsGrid(lights), top: Math.min(...lights.map((l) => l.row)) };
   }
 
   // One row of the screen as a line: its text not laid out elsewhere, and its pieces in order.

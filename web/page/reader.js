@@ -1,39 +1,38 @@
-// What a screen reader is told as the game goes: the polite live region says what changed since the
-// last screen, in the fields and the messages. What it reads of the screen itself is the touch
-// layout's HTML (layout.js), out of sight beside the canvas.
+// What a screen reader is told as the game goes: the polite live region says the game's own
+// sentences for each screen (its describer's, sent with the parts as "said": the whole of a new
+// screen, then what each key changed; the page's own screens say their lines). What it reads of the
+// screen itself is the touch layout's HTML (layout.js), out of sight beside the canvas.
 "use strict";
 
 (function (Q) {
   const news = document.getElementById("news");
-  const FIELD_NAMES = {
-    level: "Level", score: "Score", moves: "Moves", hint: "Hint", lastmove: "Last move",
-    lives: "Lives", best: "Best score", champion: "Champion", legend: "Colours", message: "",
-  };
-  let lastNews = null;  // the fields and messages as last told
+  const MOST_TOLD = 12;  // the chunks kept in the region: what one key brought, at most
+  let lastSaid = null;   // the account whose sentences were last told
+  let keyed = true;      // a key has been sent since they were
 
-  // Each field's sentence as it stands now, by field (a message by its row).
-  function fieldsNow() {
-    const now = {};
-    for (const field of Q.screen.currentParts().fields) {
-      let text = field.text.trim();
-      if (field.name === "lives") text = String([...text].filter((ch) => ch !== " ").length);  // one mark a life
-      const key = field.name === "message" ? `message ${field.row}` : field.name;
-      now[key] = field.name === "message" ? text : `${FIELD_NAMES[field.name] || field.name}: ${text}`;
-    }
-    return now;
+  // The sentences as one text: each ends as a sentence does.
+  function sentences(lines) {
+    return lines.map((line) => line.trim()).filter((line) => line !== "")
+      .map((line) => (/[.!?:]$/.test(line) ? line : line + ".")).join(" ");
   }
 
+  // Each screen's sentences are added to the region (a reader says what is added): all that one
+  // key brought stays there together, since a key's screens may come one after another faster than
+  // they are said (a press's lights, then its fields after the cue). The next key starts afresh.
   function tell() {
-    const now = fieldsNow();
-    const said = [];
-    for (const [key, text] of Object.entries(now)) {
-      if (text.replace(/^[^:]*: ?/, "") === "" && !key.startsWith("message")) continue;
-      if (lastNews === null || lastNews[key] !== text) if (text !== "") said.push(text);
-    }
-    lastNews = now;
-    if (said.length > 0) news.textContent = said.join(". ");
+    const parts = Q.screen.currentParts();
+    if (parts === lastSaid || !parts.said) return;
+    lastSaid = parts;
+    const text = sentences(parts.said);
+    if (text === "") return;
+    if (keyed) news.replaceChildren();
+    keyed = false;
+    const chunk = document.createElement("span");
+    chunk.textContent = (news.children.length > 0 ? " " : "") + text;
+    news.append(chunk);
+    while (news.children.length > MOST_TOLD) news.firstElementChild.remove();
   }
   Q.screen.onShown(tell);
 
-  Q.reader = { tell };
+  Q.reader = { tell, keySent() { keyed = true; } };
 })(window.quendarModules);

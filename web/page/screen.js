@@ -27,7 +27,6 @@
     for (let i = 0; i < cells.length; i += 2) { cells[i] = 32; cells[i + 1] = 7; }
   }
   blank();
-  const clickKeys = new Int16Array(COLUMNS * ROWS).fill(-1);  // the key a click on each cell is, or -1
   const cursor = { x: 1, y: 1, visible: false };
   let cursorPhase = true;
   let textPhase = true;
@@ -94,12 +93,12 @@
 
   // A new screen from the game: only the cells that changed, and the cursor's old and new cells.
   // What the screen shows, as the game says (web_backend.cpp's JSON, read once on arrival): its
-  // lights, fields, choices, prompts and click targets; null on the page's own screens.
+  // lights, swatches, fields, choices, prompts and click targets, and its describer's sentences;
+  // null on the page's own screens.
   let parts = null;
-  function present(fresh, clicks, col, row, visible, freshParts) {
+  function present(fresh, col, row, visible, freshParts) {
     if (freshParts !== null) parts = JSON.parse(freshParts);
     ownParts = null;
-    clickKeys.set(clicks);
     const oldX = cursor.x - 1;
     const oldY = cursor.y - 1;
     for (let i = 0; i < fresh.length; i += 2) {
@@ -121,8 +120,8 @@
   }
 
   // A screen the page writes itself (another tab has the game; the game has ended), each line
-  // centred; asking, when given, the row of the one line that is a prompt for its keys and a target
-  // for them.
+  // centred; asking, when given, the row of the one line that is a prompt for its keys (and a
+  // target for them), and the keys.
   let ownParts = null;  // the account of such a screen
   function showMessage(lines, asking = null) {
     blank();
@@ -135,18 +134,23 @@
       }
     }
     cursor.visible = false;
-    clickKeys.fill(-1);
     parts = null;
-    ownParts = asking && ownAccount(lines.find(([row]) => row === asking.row), asking.keys);
+    ownParts = ownAccount(lines, asking);
     drawAll();
     screenShown();
     firstScreen();
   }
 
-  function ownAccount([row, , text], keys) {
+  // Such a screen's account: its lines said as they read, and the prompt (when asking) with its
+  // target.
+  function ownAccount(lines, asking) {
+    const said = lines.map(([, , text]) => text);
+    if (!asking) return { ...NO_PARTS, said };
+    const [row, , text] = lines.find(([at]) => at === asking.row);
     const col = Math.max(0, Math.floor((COLUMNS - text.length) / 2)) + 1;
     const width = Math.min(text.length, COLUMNS);
-    return { ...NO_PARTS, prompts: [{ keys, text, col, row, width, entry: false }],
+    const keys = asking.keys;
+    return { ...NO_PARTS, said, prompts: [{ keys, text, col, row, width, entry: false }],
              targets: [{ keys, col, row, width, height: 1 }] };
   }
 
@@ -196,7 +200,11 @@
     return text;
   }
   function cellColour(col, row) { return cells[2 * ((row - 1) * COLUMNS + col - 1) + 1] & 15; }
-  function clickKey(col, row) { return clickKeys[(row - 1) * COLUMNS + col - 1]; }
+  // The keys a click on the cell stands for: those of the game's target there, if any.
+  function keysAt(col, row) {
+    const target = currentParts().targets.find((t) => t.row <= row && row < t.row + (t.height || 1) && t.col <= col && col < t.col + t.width);
+    return target ? target.keys : "";
+  }
   function rows() {
     const out = [];
     for (let y = 1; y <= ROWS; ++y) out.push(cellText(1, y, COLUMNS));
@@ -214,14 +222,15 @@
 
   // The page's own screens (and the time before the first) have no parts: nothing on them is a
   // target, so their account is empty.
-  const NO_PARTS = Object.freeze({ lights: [], fields: [], choices: [], prompts: [], targets: [] });
+  const NO_PARTS = Object.freeze({ lights: [], swatches: [], fields: [], choices: [], prompts: [], targets: [] });
+  function currentParts() { return parts || ownParts || NO_PARTS; }
 
   const screen = {
     COLUMNS, ROWS, CELL_W, CELL_H, PALETTE, canvas, context, cursor, ready,
     shownYet: false,
-    drawAll, present, showMessage, glyph, cellGlyph, cellText, cellColour, clickKey, rows, colours,
+    drawAll, present, showMessage, glyph, cellGlyph, cellText, cellColour, keysAt, rows, colours,
     parts: () => parts,  // null on the page's own screens
-    currentParts: () => parts || ownParts || NO_PARTS,
+    currentParts,
     onShown(listener) { shownListeners.push(listener); },
   };
   Q.screen = screen;

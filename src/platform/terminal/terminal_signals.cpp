@@ -50,7 +50,9 @@ volatile sig_atomic_t g_raw = 0;           // the terminal is in the game's mode
 volatile sig_atomic_t g_kiocsound = 0;     // the console speaker is in use
 volatile sig_atomic_t g_clear_screen = 0;  // restore_also's choices
 volatile sig_atomic_t g_ascii_set = 0;
+volatile sig_atomic_t g_no_bytes = 0;     // restore_modes_only
 volatile sig_atomic_t g_termination = 0;  // the first termination signal, not yet acted on; 0 for none
+volatile sig_atomic_t g_holding = 0;      // a decided save is being made: a second one waits too
 volatile sig_atomic_t g_restoring = 0;    // a restore is under way, with this deadline:
 timespec g_restore_deadline{};
 timer_t g_backstop{};                      // sends SIGALRM kActWithinMs after the first termination signal
@@ -84,13 +86,14 @@ void on_routed_signal(int sig) {
     int saved_errno = errno;
     bool terminates = false;
     for (int t : kTermination) terminates = terminates || t == sig;
-    if (terminates && g_termination != 0) {
+    const bool timer = sig == SIGALRM && g_has_backstop;
+    if (terminates && g_termination != 0 && (!g_holding || timer)) {
         // The first one was never acted on (the game is not waiting): end here, with the first one's
         // status when this is the timer it set.
         restore();
         _exit(status_of(sig == SIGALRM && g_has_backstop ? g_termination : sig));
     }
-    if (terminates) {
+    if (terminates && g_termination == 0) {  // a second one held meanwhile keeps the first one's timer
         g_termination = sig;
         if (g_has_backstop) {
             itimerspec once{};
@@ -224,6 +227,25 @@ std::size_t offer(int fd, int flags, std::string_view bytes, const timespec& dea
     return taken;
 }
 
+namespace {
+
+// The restore's bytes, with restore_also's choices.
+void offer_restore_bytes() {
+    const std::string_view bytes = restore_bytes();
+    if (g_ascii_set) offer(kOutput, g_output_flags, {kAsciiSet, sizeof kAsciiSet - 1}, g_restore_deadline);
+    if (g_clear_screen) {
+        // Mouse reports off and colours reset, then the clear, then the cursor and the main screen.
+        constexpr std::size_t kBeforeClear = sizeof "\x1b[?1006l\x1b[?1000l\x1b[0m" - 1;
+        offer(kOutput, g_output_flags, bytes.substr(0, kBeforeClear), g_restore_deadline);
+        offer(kOutput, g_output_flags, {kClearBytes, sizeof kClearBytes - 1}, g_restore_deadline);
+        offer(kOutput, g_output_flags, bytes.substr(kBeforeClear), g_restore_deadline);
+    } else {
+        offer(kOutput, g_output_flags, bytes, g_restore_deadline);
+    }
+}
+
+}  // namespace
+
 // A signal that interrupts the restore (a second Ctrl-C while the terminal takes no output) restores
 // again in full before the game ends, by the first one's deadline.
 void restore() {
@@ -239,17 +261,7 @@ void restore() {
 #if defined(KIOCSOUND)
     if (g_kiocsound) ioctl(kOutput, KIOCSOUND, 0);
 #endif
-    const std::string_view bytes = restore_bytes();
-    if (g_ascii_set) offer(kOutput, g_output_flags, {kAsciiSet, sizeof kAsciiSet - 1}, g_restore_deadline);
-    if (g_clear_screen) {
-        // Mouse reports off and colours reset, then the clear, then the cursor and the main screen.
-        constexpr std::size_t kBeforeClear = sizeof "\x1b[?1006l\x1b[?1000l\x1b[0m" - 1;
-        offer(kOutput, g_output_flags, bytes.substr(0, kBeforeClear), g_restore_deadline);
-        offer(kOutput, g_output_flags, {kClearBytes, sizeof kClearBytes - 1}, g_restore_deadline);
-        offer(kOutput, g_output_flags, bytes.substr(kBeforeClear), g_restore_deadline);
-    } else {
-        offer(kOutput, g_output_flags, bytes, g_restore_deadline);
-    }
+    if (!g_no_bytes) offer_restore_bytes();  // the line mode sent nothing to undo
     tcsetattr(kInput, TCSANOW, &g_saved);
     g_raw = 0;
     if (first) g_restoring = 0;
@@ -262,9 +274,13 @@ void restore_also(bool clear_screen, bool ascii_set) {
     g_ascii_set = ascii_set ? 1 : 0;
 }
 
+void restore_modes_only() { g_no_bytes = 1; }
+
 int signal_fd() { return g_pipe[0]; }
 
 bool termination_pending() { return g_termination != 0; }
+
+void hold_terminations(bool on) { g_holding = on ? 1 : 0; }
 
 void output_nonblocking(bool on) { fcntl(kOutput, F_SETFL, on ? g_output_flags | O_NONBLOCK : g_output_flags); }
 
@@ -289,6 +305,12 @@ Signals take_signals() {
 }
 
 bool in_game_modes() { return g_raw != 0; }
+
+void stop_here() {
+    route(SIGTSTP, SIG_DFL);
+    raise(SIGTSTP);
+    route(SIGTSTP, on_routed_signal);
+}
 
 void reapply_raw_modes() { apply_raw_modes(); }  // a failure leaves the modes the shell set
 

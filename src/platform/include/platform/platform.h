@@ -32,45 +32,40 @@ void std_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 enum class Role : std::uint8_t {
     kText,    // plain text, or nothing at all
     kLight,   // a light of the grid: its label is its key, state its look
+    kSwatch,  // a sample of a light's look: state the light's state it shows (1..3)
     kChoice,  // a menu choice: a click is its key
     kPrompt,  // a prompt naming the keys it takes: a click on a cell is that cell's keys (if any)
     kEntry,   // the line editor's field while it takes a name or a title
-    kField,   // a named value of the screen
-};
-enum class FieldName : std::uint8_t {
-    kNone,
-    kLevel,
-    kScore,
-    kMoves,  // the remaining moves, the practice stack, the designer's depth, a saved board's moves used
-    kHint,
-    kLastMove,
-    kLives,
-    kBest,
-    kChampion,
-    kLegend,   // the colour legend: its heading, and each swatch with state its colour number
-    kMessage,  // the message rows
-    kPar,      // a board's par
+    kField,   // a named value of the screen: field is its number, which the game names (name_field)
 };
 struct Tag {
     Role role = Role::kText;
-    FieldName field = FieldName::kNone;  // kField: which one
-    std::uint8_t state = 0;              // kLight: 0 OFF, 1..3 lit in that colour; a legend swatch's colour
+    std::uint8_t field = 0;              // kField: the field's number, 1-255 (0 none)
+    std::uint8_t state = 0;              // kLight: 0 OFF, 1..3 lit in that colour; kSwatch: the state shown
     std::uint8_t count = 0;              // how many key codes a click stands for
     std::array<std::uint8_t, 2> keys{};  // those key codes, in order
+    std::int16_t value = -1;             // kField: the number its text stands for where the text does not
+                                         // spell it (a row of marks); -1 where the text is the value
     friend bool operator==(const Tag&, const Tag&) = default;
 };
 
 // The tags the game draws with.
 inline Tag light_tag(char label, int state) {
-    return {Role::kLight, FieldName::kNone, static_cast<std::uint8_t>(state), 1, {static_cast<std::uint8_t>(label), 0}};
+    return {Role::kLight, 0, static_cast<std::uint8_t>(state), 1, {static_cast<std::uint8_t>(label), 0}};
 }
-inline Tag choice_tag(int key) { return {Role::kChoice, FieldName::kNone, 0, 1, {static_cast<std::uint8_t>(key), 0}}; }
-inline Tag prompt_tag(int key) { return {Role::kPrompt, FieldName::kNone, 0, 1, {static_cast<std::uint8_t>(key), 0}}; }
-inline Tag prompt_tag() { return {Role::kPrompt, FieldName::kNone, 0, 0, {}}; }  // a prompt's cell with no click
-inline Tag entry_tag() { return {Role::kEntry, FieldName::kNone, 0, 0, {}}; }
-inline Tag field_tag(FieldName field, int state = 0) {
-    return {Role::kField, field, static_cast<std::uint8_t>(state), 0, {}};
+inline Tag swatch_tag(int state) { return {Role::kSwatch, 0, static_cast<std::uint8_t>(state), 0, {}}; }
+inline Tag choice_tag(int key) { return {Role::kChoice, 0, 0, 1, {static_cast<std::uint8_t>(key), 0}}; }
+inline Tag prompt_tag(int key) { return {Role::kPrompt, 0, 0, 1, {static_cast<std::uint8_t>(key), 0}}; }
+inline Tag prompt_tag() { return {Role::kPrompt, 0, 0, 0, {}}; }  // a prompt's cell with no click
+inline Tag entry_tag() { return {Role::kEntry, 0, 0, 0, {}}; }
+inline Tag field_tag(int field, int value = -1) {
+    return {Role::kField, static_cast<std::uint8_t>(field), 0, 0, {}, static_cast<std::int16_t>(value)};
 }
+
+// Gives field number `field` (1-255) its name, as the front ends' account of the screen has it, and
+// its label, as a reader says it before the value ("" for a value said alone). The game names each of
+// its fields once, before the first is drawn; a field never named has the name "" and no label.
+void name_field(int field, const char* name, const char* label);
 
 void set_tag(const Tag& tag);  // the tag of every cell written from now on
 void clear_tag();              // plain text from now on (as after clear_screen)
@@ -109,7 +104,18 @@ struct File;
 // file_puts or file_printf reaching the file as one write; "rz" read for the viewer (every CR
 // dropped, Ctrl-Z ends the file). Names match an existing file whatever their case. Null when it
 // cannot be opened, and for anything that is not a regular file (never waiting on a pipe or device).
-File* file_open(const char* name, const char* mode);
+// Every open walks to the file by one rule for links: in a folder that a user other than the player
+// may write, a symbolic link is followed only when the player or the folder's owner made it;
+// otherwise the file cannot be read, nor saved. A save ("w") never replaces nor rewrites a file the
+// player may not write. most is the longest file of its kind that the game reads: a save that must
+// rewrite an old file in place reads no more of it than that, and a longer old file is left as it is.
+inline constexpr long kFileMost = 64 * 1024;
+File* file_open(const char* name, const char* mode, long most = kFileMost);
+// A handle that reads text as a file written with it would hold (each "\n" as CR LF), from memory.
+File* file_of_text(const char* text);
+// True when anything at all stands under name (matched whatever its case): a file, a folder, a pipe,
+// a symbolic link whether or not it may be followed or leads anywhere.
+bool file_taken(const char* name);
 // As fgets: at most size-1 characters, stops after a line end and keeps it; null when nothing was read.
 char* file_gets(char* buffer, int size, File* file);
 int file_getc(File* file);  // next character, or -1 at the end
@@ -123,9 +129,9 @@ bool file_eof(File* file);                // a read has met the end of the file
 // the putting back of the old bytes too is the one case that can leave it otherwise).
 bool file_close(File* file);
 
-// True when the last file_open was a save refused because the name is a symbolic link that another
-// user planted in a folder anyone may write (a sticky one such as /tmp): the system follows such a
-// link only for its owner or the folder's, and so does a save. Nothing was written.
+// True when the last file_open was refused because the name leads through a symbolic link that
+// another user planted in a folder others may write: such a link is followed only for its owner or
+// the folder's. Nothing was read or written.
 bool file_refused_link();
 // True when name (matched whatever its case) still names the very file open in the handle, the same
 // file on the same device: false once that file has been replaced, renamed away or removed.
@@ -135,10 +141,24 @@ bool file_same(File* file, const char* name);
 struct FileLock;
 // The advisory lock every game takes on a file it is about to read again and rewrite (a top-ten
 // table, the settings, a board's record), on the file that stands under the name once the lock is
-// had. Waits at most a few seconds for another game to let go; null when there is no such file or it
-// cannot be locked, and the caller goes on without.
-FileLock* file_lock(const char* name);
+// had; only a player who may write the file can hold it. Waits while another game holds it, calling
+// waiting (when given) once after a short wait so that the player can be told, and at most half a
+// minute. Null when there is no such file or it cannot be locked; when the wait ran out, a lock not
+// had (file_locked false), and the caller goes on without.
+FileLock* file_lock(const char* name, void (*waiting)() = nullptr);
+bool file_locked(FileLock* lock);  // the lock was had
+// For a lock not had: waits once more (as long again at most) for the game that held the file then to
+// let go of it, lets go of lock, and locks the file under name now.
+FileLock* file_lock_again(FileLock* lock, const char* name, void (*waiting)() = nullptr);
 void file_unlock(FileLock* lock);  // null: nothing
+
+// ---- A save the player has been told of ----
+// From save_decided to save_done a termination signal (a closed window, SIGTERM, Ctrl-C) does not end
+// the game at once: the waits meanwhile end at once, the keys typed before it are still read (a key
+// awaited after them ends the game there, with nothing more done), and save_done then ends the game,
+// once the save is written, within the half second a signal is given.
+void save_decided();
+void save_done();
 
 // ---- The game's folder and the files installed with the game ----
 // Makes folder the current directory, where every game file is kept and looked for; with make, the

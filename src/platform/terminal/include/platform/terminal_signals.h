@@ -39,11 +39,17 @@ std::size_t offer(int fd, int flags, std::string_view bytes, const timespec& dea
 // alternate screen (for a terminal that may have none), and selects the ASCII set (after the DEC
 // line-drawing set may have been in use).
 void restore_also(bool clear_screen, bool ascii_set);
+// Set before the signals are routed, by a back end that sends the terminal nothing of its own (the
+// line mode): the restore then puts back the settings and silences the speaker, and sends no bytes.
+void restore_modes_only();
 
 // ---- While the game runs ----
 int signal_fd();  // readable when a routed signal has come
 // A termination signal has come and the game has not yet acted on it.
 bool termination_pending();
+// While on, a second termination signal waits for the game as the first does (the timer the first
+// one set still ends the game in time): a decided save is being made.
+void hold_terminations(bool on);
 // Writes to the output that fail at once (EAGAIN) where they would block, or block again as the
 // game found them.
 void output_nonblocking(bool on);
@@ -60,5 +66,7 @@ void reapply_raw_modes();  // after a stop from outside: the shell may have set 
 // are saved again and the game's modes entered (the caller sends enter_bytes()). False when they
 // can no longer be read: the game goes on in the terminal's own modes.
 bool suspend();
+// Ctrl-Z for a game that changed none of the terminal's modes: stops as the shell's Ctrl-Z would.
+void stop_here();
 
 }  // namespace plat::terminal
