@@ -74,7 +74,7 @@ sums=$(wc -l < "$unpacked/DEBIAN/md5sums")
 
 # ---- Contents: the program answers, the changelog names this version, the entry starts --user ----
 got=$("$unpacked/root/usr/games/quendar" --version) || fail "the packaged program's --version failed"
-[ "$got" = "quendar $version" ] || fail "the packaged program says '$got'"
+[ "$got" = "quendar $version"$'\n'"Licence: MIT" ] || fail "the packaged program says '$got'"
 zcat "$unpacked/root/usr/share/doc/quendar/changelog.gz" | head -n 1 | grep -qF "quendar ($version)" ||
     fail "the changelog's latest entry is not version $version"
 # gzip's header holds a time stamp at bytes 4-7: zero, so that the same sources make the same package.
