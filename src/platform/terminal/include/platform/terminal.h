@@ -14,7 +14,8 @@ bool usable();
 // True when the terminal's type (TERM) promises cursor control: set, not empty and not "dumb".
 bool cursor_control();
 
-// True when NO_COLOR is set and not empty: the game then sends no colour and draws the patterns.
+// True when NO_COLOR is set and not empty, or the terminal's terminfo entry shows fewer than 8
+// colours: the game then sends no colour and draws the patterns.
 bool no_colour();
 
 // Sets the terminal up and installs the back end; false (nothing changed) when it cannot be set up,
