@@ -45,6 +45,9 @@ install(CODE "
     set(bindir \"\${CMAKE_INSTALL_PREFIX}/\${bindir}\")
   endif()
   set(QUENDAR_PROGRAM \"\${bindir}/$<TARGET_FILE_NAME:quendar>\")
+  if(QUENDAR_PROGRAM MATCHES \" \")  # a path with a blank is quoted, as the entry's Exec is read
+    set(QUENDAR_PROGRAM \"\\\"\${QUENDAR_PROGRAM}\\\"\")
+  endif()
   configure_file(\"${QUENDAR_PKG}/${QUENDAR_ID}.desktop.in\" \"${QUENDAR_PKG_OUT}/${QUENDAR_ID}.desktop\" @ONLY)")
 install(FILES ${QUENDAR_PKG_OUT}/${QUENDAR_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
 
