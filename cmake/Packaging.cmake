@@ -3,8 +3,9 @@
 # The package: `cpack -G DEB` in a build folder configured with -DQUENDAR_DEBIAN_LAYOUT=ON (prefix
 # /usr, the program in /usr/games, its instructions in /usr/share/games/quendar), holding exactly what
 # that build's `cmake --install` puts under /usr (cmake/Install.cmake), stripped. Its time stamps come
-# from SOURCE_DATE_EPOCH, which cmake/PackagingConfig.cmake takes from the commit's date when it is
-# unset, so that two builds of one commit give the same package.
+# from SOURCE_DATE_EPOCH, which cmake/PackagingConfig.cmake.in takes from the commit's date when it
+# is unset (outside git, from the newest release's date in NEWS), so that two builds of one commit
+# give the same package.
 #
 # The tarball: the `dist` target archives the tracked files of the commit checked out (git archive),
 # as quendar-VERSION.tar.gz in the build folder; `package_source` makes the same kind of tarball from
