@@ -1,5 +1,5 @@
 // The web page's entry: the game on the page's back end, with the options the page's address asks
-// for (?silent, ?patterns) and the board it opens with (#board=CODE, #daily). The page has mounted the
+// for (?silent, ?patterns) and the board it opens with (#board=CODE, #daily, #daily=DATE). The page has mounted the
 // game's folder from the browser's storage and made it the current one before this runs. Also what
 // the page asks the game about the boards that travel: the board on view, a code's par, today's result.
 #include <emscripten.h>
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "board/boardcode.h"
+#include "board/daily.h"
 #include "board/par.h"
 #include "core/patterns.h"
 #include "modes/savedboard.h"
@@ -33,6 +34,8 @@ FirstBoard First() {
     FirstBoard board;
     if (first == "daily") {
         board.kind = FirstBoard::Kind::kDaily;
+    } else if (first.rfind("daily=", 0) == 0 && ReadDay(first.c_str() + 6, plat::local_date(), &board.day) == nullptr) {
+        board.kind = FirstBoard::Kind::kDaily;  // a past day's board; a date that is none leaves the title
     } else if (first.rfind("board=", 0) == 0 && DecodeBoard(first.substr(6), &board.puzzle) == nullptr) {
         board.kind = FirstBoard::Kind::kPuzzle;
     }
@@ -61,6 +64,17 @@ EMSCRIPTEN_KEEPALIVE int quendar_code_par(const char* code) {
 
 // Today's result line once solved, "" before.
 EMSCRIPTEN_KEEPALIVE const char* quendar_result() { return dailyresult.c_str(); }
+
+// The statistics of the day's colour count once its board is solved, a line each; "" before.
+EMSCRIPTEN_KEEPALIVE const char* quendar_stats() { return dailystats.c_str(); }
+
+// What is wrong with a past day's date (YYYY-MM-DD, from 2000-01-01 to today), or "" when its board
+// can be dealt.
+EMSCRIPTEN_KEEPALIVE const char* quendar_day_fault(const char* text) {
+    plat::Date day{};
+    const char* fault = ReadDay(text, plat::local_date(), &day);
+    return fault == nullptr ? "" : fault;
+}
 }
 
 int main() {
@@ -69,7 +83,7 @@ int main() {
     umask(022);
     plat::set_silent(quendar_js_option("silent") != 0);
     patterns = quendar_js_option("patterns") != 0 ? 1 : 0;
+    plat::web::start();  // first: a past day's date is checked against the page's clock
     const FirstBoard first = First();
-    plat::web::start();
     QuendarMain(first);
 }

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <vector>
 
+#include "board/rule.h"
+
 namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
@@ -19,7 +21,6 @@ constexpr int kByteBits = 8;
 constexpr int kGroupBits = 5;  // of a press count's group, beside its continuation bit
 constexpr int kPressBits = 6;
 constexpr int kCheckBits = 24;
-constexpr int kCells = 36;
 
 // CRC-24 (polynomial 0x864CFB, start 0xB704CE) over bits, each 0 or 1: any change of up to 24 bits
 // in a row is always found, any other one but once in some 16 million.
@@ -77,7 +78,7 @@ std::string BoardCode(const BoardHeader& header) {
         out.put(more << kGroupBits | static_cast<std::uint32_t>(count & 31), kGroupBits + 1);
         count >>= kGroupBits;
     } while (count != 0);
-    for (char code : header.presslist) out.put(static_cast<std::uint32_t>(code - 'A'), kPressBits);
+    for (char code : header.presslist) out.put(static_cast<std::uint32_t>(CodeLight(code) - 1), kPressBits);
     out.put(Check(out.bits), kCheckBits);
     while (out.bits.size() % 6 != 0) out.bits.push_back(0);
     std::string text;
@@ -125,8 +126,8 @@ const char* DecodeBoard(const std::string& code, BoardHeader* header) {
     if (count * kPressBits > in.bits().size()) return kDamaged;
     for (std::size_t k = 0; k < count; ++k) {
         std::uint32_t cell = 0;
-        if (!in.take(kPressBits, &cell) || cell >= kCells) return kDamaged;
-        read.presslist += static_cast<char>('A' + cell);
+        if (!in.take(kPressBits, &cell) || !IsLight(static_cast<int>(cell) + 1)) return kDamaged;
+        read.presslist += LightCode(static_cast<int>(cell) + 1);
     }
     const std::vector<int> payload(in.bits().begin(), in.bits().begin() + static_cast<long>(in.at()));
     std::uint32_t check = 0;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "board/boardfile.h"
+#include "board/rule.h"
 #include "core/linereader.h"
 #include "core/numberreader.h"
 #include "core/state.h"
@@ -121,8 +122,11 @@ const char* CheckBoardFile(BoardHeader* header) {
     // The title and its line end, which makes way for the terminator; a 41st character that is no
     // line end makes the line too long.
     const int count = ReadLine(reading, header->title, kTitleMost + 1, LineRest::kNextRead);
-    if (count == 0 || header->title[count - 1] != '\n')
-        return count > kTitleMost ? "its title line is longer than 40 characters." : "it ends inside its title line.";
+    if (count == 0 || header->title[count - 1] != '\n') {
+        static const std::string kTooLong = "its title line is longer than " + std::to_string(kTitleMost) +
+                                            " characters.";
+        return count > kTitleMost ? kTooLong.c_str() : "it ends inside its title line.";
+    }
     const int length = count - 1;
     header->title[length] = '\0';
     header->crlf = plat::file_tell(reading) == length + 2;
@@ -140,9 +144,12 @@ const char* CheckBoardFile(BoardHeader* header) {
         c = plat::file_getc(reading);
         if (c < 0) return "its press list has no end mark.";
         if (c == ' ') break;
-        if (c < 'A' || c > 'd') return "its press list names a cell that does not exist.";
-        if (header->presslist.size() == std::size_t{kPressListMost})
-            return "its press list is longer than 1000 presses.";
+        if (CodeLight(c) == 0) return "its press list names a cell that does not exist.";
+        if (header->presslist.size() == std::size_t{kPressListMost}) {
+            static const std::string kTooMany = "its press list is longer than " + std::to_string(kPressListMost) +
+                                                " presses.";
+            return kTooMany.c_str();
+        }
         header->presslist += static_cast<char>(c);
     }
     if (!plat::file_seek(reading, presses)) return "it cannot be read back.";
@@ -151,7 +158,7 @@ const char* CheckBoardFile(BoardHeader* header) {
 
 char NextBoardPress() {
     const int code = plat::file_getc(reading);
-    if (code == ' ' || code < 'A' || code > 'd') return 0;
+    if (CodeLight(code) == 0) return 0;  // the end mark, the end of the file or no cell code
     return static_cast<char>(code);
 }
 

@@ -7,6 +7,7 @@
 
 #include "board/boardscreen.h"
 #include "board/grid.h"
+#include "board/rule.h"
 #include "core/console.h"
 #include "core/patterns.h"
 #include "core/state.h"
@@ -23,7 +24,6 @@ constexpr char kLine = static_cast<char>(196);
 constexpr char kSide = static_cast<char>(179);
 constexpr char kOmega = static_cast<char>(234);
 
-constexpr int kLabelColour = 7;
 constexpr int kFrameColour = 4;
 constexpr int kTitleColour = 3;
 constexpr int kMostMarks = 9;  // marks at columns 62 to 78, each with its blank; column 80 stays free
@@ -152,10 +152,10 @@ void Frame() {
 
 // Every cell OFF, and the three blanks between two cells of a row in the OFF colour as well.
 void Cells() {
-    for (int y = 1; y <= 6; ++y) {
-        for (int x = 1; x <= 6; ++x) {
+    for (int y = 1; y <= kGridSide; ++y) {
+        for (int x = 1; x <= kGridSide; ++x) {
             DrawCell(y, x, -1);
-            if (x < 6) plat::con_printf("   ");
+            if (x < kGridSide) plat::con_printf("   ");
         }
     }
 }
@@ -244,7 +244,7 @@ void ShowLifeMark(int n, int colour) {
 void WipeLifeMark(int n) {
     if (n < 1 || n > kMostMarks) return;
     plat::move_cursor(60 + 2 * n, 25);
-    plat::set_colour(135);
+    plat::set_colour(kBlinking);
     plat::set_tag(plat::field_tag(plat::FieldName::kLives));
     plat::std_printf("  ");
     plat::clear_tag();
@@ -283,6 +283,13 @@ void ShowBoardTitle(const char* title) {
         plat::con_printf(" ");
     }
     plat::set_colour(kLabelColour);
+}
+
+void ShowPar(int par) {
+    plat::set_colour(kLabelColour);
+    plat::move_cursor(40, 2);
+    plat::con_printf("            Par: ");
+    Tagged(plat::FieldName::kPar, par);
 }
 
 void ShowHintLabel() {

@@ -6,11 +6,16 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "board/rule.h"
+#include "store/daystats.h"
 
 namespace {
 
 constexpr int kDepths[7] = {4, 5, 6, 7, 8, 10, 12};  // Monday to Sunday
-constexpr int kCells = 36;
 
 class Deal {
 public:
@@ -29,21 +34,11 @@ private:
     std::uint64_t state_;
 };
 
-// Days since 1970-01-01 of a Gregorian date (the civil-from-days inverse).
-long DaysFromCivil(int year, int month, int day) {
-    year -= month <= 2 ? 1 : 0;
-    const long era = (year >= 0 ? year : year - 399) / 400;
-    const long yoe = year - era * 400;
-    const long doy = (153L * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
 }  // namespace
 
 int Weekday(plat::Date date) {
-    const long days = DaysFromCivil(date.year, date.month, date.day);  // 1970-01-01 was a Thursday
-    return static_cast<int>(((days + 3) % 7 + 7) % 7);
+    const long days = DayNumber(date);  // 2000-01-01 was a Saturday
+    return static_cast<int>(((days + 5) % 7 + 7) % 7);
 }
 
 int DailyDepth(plat::Date date) { return kDepths[Weekday(date)]; }
@@ -58,14 +53,14 @@ BoardHeader DailyBoard(plat::Date date, int colours) {
     const auto seed = static_cast<std::uint64_t>((date.year * 100L + date.month) * 100L + date.day) * 4 +
                       static_cast<std::uint64_t>(colours);
     Deal deal(seed);
-    int cells[kCells];
-    for (int k = 0; k < kCells; ++k) cells[k] = k;
+    int lights[kLights];  // light numbers, the first depth of them shuffled
+    for (int k = 0; k < kLights; ++k) lights[k] = k + 1;
     const int depth = DailyDepth(date);
     for (int k = 0; k < depth; ++k) {
-        const int pick = k + deal.below(kCells - k);
-        std::swap(cells[k], cells[pick]);
+        const int pick = k + deal.below(kLights - k);
+        std::swap(lights[k], lights[pick]);
         const int presses = 1 + deal.below(colours);
-        header.presslist.append(static_cast<std::size_t>(colours + 1 - presses), static_cast<char>('A' + cells[k]));
+        header.presslist.append(static_cast<std::size_t>(colours + 1 - presses), LightCode(lights[k]));
     }
     return header;
 }
@@ -81,4 +76,19 @@ std::string ResultLine(plat::Date date, int colours, int presses, int par) {
     std::snprintf(line, sizeof line, "DELUXE QUENDAR %04d-%02d-%02d, %d colour%s: %d press%s, par %d", date.year,
                   date.month, date.day, colours, colours == 1 ? "" : "s", presses, presses == 1 ? "" : "es", par);
     return line;
+}
+
+const char* ReadDay(const char* text, plat::Date today, plat::Date* day) {
+    const bool shaped = std::strlen(text) == 10 && text[4] == '-' && text[7] == '-' &&
+                        std::strspn(text, "0123456789") == 4 && std::strspn(text + 5, "0123456789") == 2 &&
+                        std::strspn(text + 8, "0123456789") == 2;
+    if (shaped) {
+        day->year = std::atoi(text);
+        day->month = std::atoi(text + 5);
+        day->day = std::atoi(text + 8);
+    }
+    if (!shaped || !IsDate(*day)) return "is not a date of the form YYYY-MM-DD";
+    if (DayNumber(*day) < 0) return "is before 2000-01-01, the first day with a board";
+    if (DayNumber(*day) > DayNumber(today)) return "is after today: its board is not dealt yet";
+    return nullptr;
 }

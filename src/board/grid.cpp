@@ -1,30 +1,33 @@
-// The grid: the constant cell labels, the state of every light, every conversion between a position,
-// its label, its cell code and its move code, the grid operations (reset, one step of a light, a press
+// The grid: the cell labels and the state of every light, the conversions between a position, its
+// label, its cell code and its move code, the grid operations (reset, one step of a light, a press
 // with its neighbours, the solved test) and the look of a cell, which the board screen draws through
-// DrawCell as well. The frame and panels around the cells belong to the board screen.
+// DrawCell as well. What each of those is, the board's rule says (rule.h); the grid holds the lights
+// and draws them. The frame and panels around the cells belong to the board screen.
 #include "board/grid.h"
+#include "board/rule.h"
 #include "core/patterns.h"
 #include "platform/platform.h"
 #include "store/settings.h"
 
 namespace {
 
-bool InGrid(int y, int x) { return y >= 1 && y <= 6 && x >= 1 && x <= 6; }
+// The labels as an 8 x 8 table, the ring blank, for the board variable.
+struct LabelTable {
+    char cells[8][8];
+};
+
+constexpr LabelTable Labels() {
+    LabelTable table{};
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) table.cells[y][x] = LightLabel(LightNumber(y, x));
+    return table;
+}
+
+constexpr LabelTable kLabelTable = Labels();
 
 }  // namespace
 
-// clang-format off
-const char board[8][8] = {
-    {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '},
-    {' ', 'A', 'B', 'C', 'D', 'E', 'F', ' '},
-    {' ', 'G', 'H', 'I', 'J', 'K', 'L', ' '},
-    {' ', 'M', 'N', 'O', 'P', 'Q', 'R', ' '},
-    {' ', 'S', 'T', 'U', 'V', 'W', 'X', ' '},
-    {' ', 'Y', 'Z', '0', '1', '2', '3', ' '},
-    {' ', '4', '5', '6', '7', '8', '9', ' '},
-    {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '},
-};
-// clang-format on
+const char (&board)[8][8] = kLabelTable.cells;
 
 signed char status[8][8];
 
@@ -36,76 +39,43 @@ int ColoursInPlay() {
     return nocolours;
 }
 
-char CellCode(int y, int x) {
-    if (!InGrid(y, x)) return ' ';
-    char label = board[y][x];
-    return label < 'A' ? static_cast<char>(label + 43) : label;
-}
+char CellCode(int y, int x) { return LightCode(LightNumber(y, x)); }
 
-char CellLabel(char cellcode) {
-    if (cellcode >= 'A' && cellcode <= 'Z') return cellcode;
-    if (cellcode >= '[' && cellcode <= 'd') return static_cast<char>(cellcode - 43);
-    return ' ';
-}
+char CellLabel(char cellcode) { return LightLabel(CodeLight(cellcode)); }
 
-char MoveCell(unsigned char movecode) { return static_cast<char>(movecode - 32); }
+// The two code spaces lie a fixed distance apart, whatever the value.
+char MoveCell(unsigned char movecode) { return static_cast<char>(movecode - (kMoveBase - kCodeBase)); }
 
-unsigned char CellMove(char cellcode) { return static_cast<unsigned char>(cellcode + 32); }
+unsigned char CellMove(char cellcode) { return static_cast<unsigned char>(cellcode + (kMoveBase - kCodeBase)); }
 
 unsigned char LabelMove(char label) {
-    if (label >= '0' && label <= '9') return static_cast<unsigned char>(label + 75);  // '0' is cell 27
-    if (label >= 'A' && label <= 'Z') return static_cast<unsigned char>(label + 32);
-    if (label >= 'a' && label <= 'z') return static_cast<unsigned char>(label);
-    return 0;
+    const bool lower = label >= 'a' && label <= 'z';
+    return LightMove(LabelLight(lower ? label - 'a' + 'A' : label));
 }
 
 void MovePosition(unsigned char movecode, std::int16_t* y, std::int16_t* x) {
-    int n = movecode - 96;
-    if (n < 1 || n > 36) {  // not a move code: the ring's corner, which no press reaches
-        *y = 0;
-        *x = 0;
-        return;
-    }
-    int column = n % 6;
-    int row = n / 6 + 1;
-    if (column == 0) {
-        column = 6;
-        row -= 1;
-    }
-    *y = static_cast<std::int16_t>(row);
-    *x = static_cast<std::int16_t>(column);
+    const int n = MoveLight(movecode);
+    // Not a move code: the ring's corner, which no press reaches.
+    *y = static_cast<std::int16_t>(n == 0 ? 0 : RowOfLight(n));
+    *x = static_cast<std::int16_t>(n == 0 ? 0 : ColumnOfLight(n));
 }
 
 void InitBoard() {
     for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) status[y][x] = InGrid(y, x) ? -1 : 0;
+        for (int x = 0; x < 8; ++x) status[y][x] = OnGrid(y, x) ? -1 : 0;
 }
 
 void Update(int y, int x) {
-    if (!InGrid(y, x)) return;
-    int count = ColoursInPlay();
-    int s = status[y][x];
-    if (count == 1) {
-        s = -s;
-    } else if (s >= count) {
-        s = -1;
-    } else if (s == -1) {
-        s = 1;
-    } else if (s > 0) {
-        s += 1;
-    }
+    if (!OnGrid(y, x)) return;
+    const int s = NextState(status[y][x], ColoursInPlay());
     status[y][x] = static_cast<signed char>(s);
     DrawCell(y, x, s);
 }
 
-// Update ignores the neighbours that fall on the ring.
 void Press(int y, int x, bool spread) {
-    Update(y, x);
-    if (!spread) return;
-    Update(y + 1, x);
-    Update(y - 1, x);
-    Update(y, x + 1);
-    Update(y, x - 1);
+    int reached[5];
+    const int count = PressReach(LightNumber(y, x), spread, reached);
+    for (int k = 0; k < count; ++k) Update(RowOfLight(reached[k]), ColumnOfLight(reached[k]));
 }
 
 void DrawCell(int y, int x, int s) {
@@ -119,8 +89,7 @@ void DrawCell(int y, int x, int s) {
 }
 
 int Check() {
-    for (int y = 1; y <= 6; ++y)
-        for (int x = 1; x <= 6; ++x)
-            if (status[y][x] != -1) return 0;
+    for (int n = 1; n <= kLights; ++n)
+        if (status[RowOfLight(n)][ColumnOfLight(n)] != -1) return 0;
     return 1;
 }

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int kSide = 6;
-
 // The inverse of v modulo m, for v a unit; 0 when it is none.
 int Inverse(int v, int m) {
     for (int k = 1; k < m; ++k)
@@ -58,36 +56,11 @@ const Matrix& PressRuleInverse(int m) {
 }  // namespace
 
 void PressLight(Lights* lights, int cell, int count, int colours) {
-    const int m = colours + 1;
-    const int y = cell / kSide;
-    const int x = cell % kSide;
-    auto step = [&](int yy, int xx) {
-        if (yy < 0 || yy >= kSide || xx < 0 || xx >= kSide) return;
-        int& light = (*lights)[static_cast<std::size_t>(yy * kSide + xx)];
-        light = ((light + count) % m + m) % m;
-    };
-    step(y, x);
-    step(y + 1, x);
-    step(y - 1, x);
-    step(y, x + 1);
-    step(y, x - 1);
+    PressLights(lights, cell + 1, count, colours, true);
 }
 
 Lights BoardLights(const BoardHeader& header) {
-    Lights lights{};
-    const int m = header.colours + 1;
-    int last = -1;
-    for (char code : header.presslist) {
-        const int cell = code - 'A';
-        if (cell < 0 || cell >= kLights) continue;
-        if (header.colours <= 1 && cell == last) continue;
-        last = cell;
-        if (header.version == 2)
-            lights[static_cast<std::size_t>(cell)] = (lights[static_cast<std::size_t>(cell)] + 1) % m;
-        else
-            PressLight(&lights, cell, 1, header.colours);
-    }
-    return lights;
+    return ReplayLights(header.presslist, header.colours, header.version != 2);
 }
 
 std::optional<PressCounts> SolvePresses(const Lights& lights, int colours) {

@@ -6,6 +6,7 @@
 
 #include "board/boardfile.h"
 #include "board/grid.h"
+#include "board/rule.h"
 #include "board/scramble.h"
 #include "core/state.h"
 #include "platform/platform.h"
@@ -32,9 +33,18 @@ void RecordPut(int slot, signed char code) {
 
 void InitGameRecord() { gamerecord.assign(kRecordSlots, kBlank); }
 
+namespace {
+
+// One accepted press of the scramble or the replay: the last press made, applied times over.
+void PressTimes(int n, int times) {
+    movey = static_cast<std::int16_t>(RowOfLight(n));
+    movex = static_cast<std::int16_t>(ColumnOfLight(n));
+    for (int k = 0; k < times; ++k) Press(movey, movex, wildcat == 0);
+}
+
+}  // namespace
+
 void GenerateGame(std::int16_t level) {
-    int lastmovey = 0;
-    int lastmovex = 0;
     InitGameRecord();
     // Reseeded from the clock's whole seconds on every call: the same second and depth give the
     // same scramble. The seconds are stirred first, so that the scrambles of consecutive seconds
@@ -42,31 +52,22 @@ void GenerateGame(std::int16_t level) {
     const auto seconds = static_cast<std::uint64_t>(plat::clock_seconds());
     std::seed_seq stirred{static_cast<std::uint32_t>(seconds), static_cast<std::uint32_t>(seconds >> 32)};
     std::minstd_rand generator(stirred);
-    int colours = ColoursInPlay();
-    bool replay = level == kReplay;
-    int i = 1;  // record slot of the next accepted press
-    bool stillgoing = level >= 0 && (!replay || reading != nullptr);
-    while (stillgoing) {
-        std::int16_t y = 0;
-        std::int16_t x = 0;
-        if (!replay) {
-            if (i > level) break;
-            y = static_cast<std::int16_t>(generator() % 6 + 1);
-            x = static_cast<std::int16_t>(generator() % 6 + 1);
-        } else {
-            const char code = NextBoardPress();
-            if (code == 0) break;
-            MovePosition(CellMove(code), &y, &x);
-        }
-        if (colours <= 1 && y == lastmovey && x == lastmovex) continue;  // one colour: no repeat
-        lastmovey = y;
-        lastmovex = x;
-        movey = y;
-        movex = x;
-        int twice = (!replay && colours > 1) ? colours : 1;
-        for (int k = 0; k < twice; ++k) Press(y, x, wildcat == 0);
-        if (!replay) {
-            RecordPut(i, CellCode(y, x));
+    const int colours = ColoursInPlay();
+    if (level == kReplay) {
+        auto next = [] { return CodeLight(NextBoardPress()); };
+        if (reading != nullptr) ReplayPresses(colours, next, [](int n) { PressTimes(n, 1); });
+    } else {
+        // Each press made colours times (with one colour, once); a draw the rule passes over is
+        // drawn again.
+        int last = 0;
+        for (int i = 1; i <= level;) {  // i: the record slot of the next accepted press
+            const int y = static_cast<int>(generator() % kGridSide + 1);
+            const int x = static_cast<int>(generator() % kGridSide + 1);
+            const int n = LightNumber(y, x);
+            if (PassedOver(n, last, colours)) continue;
+            last = n;
+            PressTimes(n, colours);
+            RecordPut(i, LightCode(n));
             ++i;
         }
     }

@@ -41,7 +41,7 @@ void Pause() {
     plat::set_tag(plat::prompt_tag(kEnter));
     plat::set_colour(7);
     plat::con_printf("Press ");
-    plat::set_colour(135);
+    plat::set_colour(kBlinking);
     plat::con_printf("ENTER");
     plat::set_colour(7);
     plat::con_printf(" to continue . . .");

@@ -10,6 +10,7 @@
 #include "board/grid.h"
 #include "board/moves.h"
 #include "board/scramble.h"
+#include "boardname.h"
 #include "core/console.h"
 #include "core/lineeditor.h"
 #include "core/state.h"
@@ -32,7 +33,6 @@ void ShowDepth(std::int16_t depth, unsigned char lastmove) {
 }  // namespace
 
 void BoardGen(int version) {
-    char name[kBoardNameMost + 1];
     char filename[kBoardFileNameSize];
     char title[kTitleMost + 1];
 
@@ -40,10 +40,7 @@ void BoardGen(int version) {
     plat::move_cursor(1, 1);
     plat::list_boards();
 
-    Statement(22);
-    plat::std_printf("Please Enter the filename of your board: ");
-    GetString(kBoardNameMost + 1, 1, name);
-    BoardFileName(name, filename);
+    AskBoardName("Please Enter the filename of your board: ", filename);
 
     InitGameRecord();
     InitBoard();

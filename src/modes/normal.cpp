@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int kLabelColour = 7;
-constexpr int kBlinking = 135;  // a value that has just changed
 // The remaining moves take five blanks, not two, so that a budget of three digits (three colours
 // from level 31 with the default extra moves) falling to 99 leaves no stale digit ("990").
 constexpr int kMovesBlanks = 5;

@@ -16,10 +16,12 @@
 #include "board/moves.h"
 #include "board/par.h"
 #include "board/scramble.h"
+#include "boardname.h"
 #include "core/console.h"
 #include "core/state.h"
 #include "modes/savedboard.h"
 #include "platform/platform.h"
+#include "store/daystats.h"
 #include "store/settings.h"
 
 namespace {
@@ -36,14 +38,10 @@ bool TryAgain() {
 // Chooses the file: one that opens for reading and updating and is laid out as a board file. True
 // with the file open in reading and its header read; false when the player gave up.
 bool ChooseBoard(char (&filename)[kBoardFileNameSize], BoardHeader* header) {
-    char name[kBoardNameMost + 1];
     reading = nullptr;
     int proceed = 1;
     while (reading == nullptr && proceed != 0) {
-        Statement(22);
-        plat::std_printf("Please Enter the filename of the board you wish to load: ");
-        GetString(kBoardNameMost + 1, 1, name);
-        BoardFileName(name, filename);
+        AskBoardName("Please Enter the filename of the board you wish to load: ", filename);
         OpenBoardForPlay(filename);
         if (reading != nullptr) {
             if (const char* fault = CheckBoardFile(header)) {
@@ -126,8 +124,9 @@ void Solved(const char* filename, const char* shown, const BoardHeader& header, 
 
 // Plays the board open in reading, its header read, and closes it: the moves used when it was
 // solved, -1 when the player left it with '.'. nocolours and wildcat are the board's from here on.
+// withpar: the board came from elsewhere, and its par is shown beside its fields.
 int PlayOpenBoard(const char* filename, const char* shown, const BoardHeader& header,
-                  const std::function<void(int)>& onsolved) {
+                  const std::function<void(int)>& onsolved, bool withpar) {
     wildcat = static_cast<std::int16_t>(header.version - 1);
     nocolours = static_cast<std::int16_t>(header.colours);
 
@@ -144,6 +143,7 @@ int PlayOpenBoard(const char* filename, const char* shown, const BoardHeader& he
     ShowText(Field::kBest, record.bestscores);
     ShowText(Field::kChampion, record.champion);
     ShowValue(Field::kUsed, kCountBlanks, depth);
+    if (withpar) ShowPar(BoardPar(header));
 
     int solved = -1;
     if (SolveBoard(depth)) {
@@ -164,6 +164,7 @@ int PlayOpenBoard(const char* filename, const char* shown, const BoardHeader& he
 }  // namespace
 
 std::string dailyresult;
+std::string dailystats;
 
 void BoardPlay() {
     const std::int16_t oldnocolours = nocolours;
@@ -174,7 +175,7 @@ void BoardPlay() {
     plat::move_cursor(1, 1);
     plat::list_boards();
 
-    if (ChooseBoard(filename, &header)) PlayOpenBoard(filename, filename, header, {});  // closes the file
+    if (ChooseBoard(filename, &header)) PlayOpenBoard(filename, filename, header, {}, false);  // closes the file
     Pause();
     wildcat = 0;
     nocolours = oldnocolours;
@@ -187,7 +188,7 @@ int PlayBoardFile(const char* filename, const char* shown, const std::function<v
     header.readonly = !OpenBoardForPlayOrReading(filename);
     const char* fault = reading == nullptr ? "it does not exist or cannot be read." : CheckBoardFile(&header);
     if (fault == nullptr) {
-        solved = PlayOpenBoard(filename, shown, header, onsolved);
+        solved = PlayOpenBoard(filename, shown, header, onsolved, true);
     } else {
         if (reading != nullptr) plat::file_close(reading);
         reading = nullptr;
@@ -223,13 +224,21 @@ void PlayPuzzle(const BoardHeader& puzzle) {
     if (!filename.empty()) PlayBoardFile(filename.c_str(), filename.c_str());
 }
 
-void PlayDaily() {
+void PlayDaily(plat::Date day) {
     const plat::Date today = plat::local_date();
     const int colours = ColoursInPlay();
-    const BoardHeader puzzle = DailyBoard(today, colours);
-    const std::string filename = Kept(puzzle, DailyName(today));
+    const BoardHeader puzzle = DailyBoard(day, colours);
+    const std::string filename = Kept(puzzle, DailyName(day));
     if (filename.empty()) return;
-    // The line is there as soon as the board is solved, before the record is asked for.
-    PlayBoardFile(filename.c_str(), filename.c_str(),
-                  [&](int presses) { dailyresult = ResultLine(today, colours, presses, BoardPar(puzzle)); });
+    const bool ontheday = DayNumber(day) == DayNumber(today);
+    NoteDay(colours, day, -1, ontheday);
+    // The lines are there as soon as the board is solved, before the record is asked for. The board's
+    // file is open in reading then; the record of days has a handle of its own.
+    PlayBoardFile(filename.c_str(), filename.c_str(), [&](int presses) {
+        const int par = BoardPar(puzzle);
+        dailyresult = ResultLine(day, colours, presses, par);
+        NoteDay(colours, day, presses - par, ontheday);
+        dailystats.clear();
+        for (const std::string& line : DayStatsLines(CountDays(GetDays(colours), today))) dailystats += line + "\n";
+    });
 }

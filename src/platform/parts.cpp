@@ -126,6 +126,7 @@ const char* field_name(FieldName field) {
     case FieldName::kChampion: return "champion";
     case FieldName::kLegend: return "legend";
     case FieldName::kMessage: return "message";
+    case FieldName::kPar: return "par";
     case FieldName::kNone: break;
     }
     return "";

@@ -29,17 +29,15 @@ void tag_cells(int offset, int count) { active_backend().screen().tag_cells(offs
 void con_printf(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::string text = vformat(format, args);
+    active_backend().screen().console_write(vformat(format, args));
     va_end(args);
-    active_backend().screen().console_write(text);
 }
 
 void std_printf(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::string text = vformat(format, args);
+    active_backend().screen().stdout_write(vformat(format, args));
     va_end(args);
-    active_backend().screen().stdout_write(text);
 }
 
 int read_key() { return active_backend().read_key(); }

@@ -9,15 +9,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "board/boardcode.h"
 #include "board/boardfile.h"
+#include "board/daily.h"
 #include "core/patterns.h"
 #include "modes/savedboard.h"
 #include "platform/platform.h"
 #include "platform/terminal.h"
 #include "shell/menu.h"
 #include "shell/options.h"
+#include "store/daystats.h"
 
 namespace {
 
@@ -50,9 +53,27 @@ int PrintCode(const std::string& file) {
     return Answer(BoardCode(header) + "\n");
 }
 
-// After the terminal is given back: the day's result line, when there is one.
+// After the terminal is given back: the day's result line and statistics, when there are any, on
+// the standard output the player gave.
 void PrintResult() {
-    if (!dailyresult.empty()) std::printf("%s\n", dailyresult.c_str());
+    if (dailyresult.empty()) return;
+    std::FILE* out = plat::terminal::kept_output();
+    std::fprintf(out, "%s\n%s", dailyresult.c_str(), dailystats.c_str());
+    std::fflush(out);
+}
+
+// --stats: the statistics of every colour count whose days' boards were played, from the game's
+// folder; a line saying so when none was.
+int PrintStats() {
+    const plat::Date today = plat::terminal::today();
+    std::string text;
+    for (int colours = 1; colours <= 3; ++colours) {
+        const std::vector<DayRecord> days = GetDays(colours);
+        if (days.empty()) continue;
+        text += std::to_string(colours) + (colours == 1 ? " colour:\n" : " colours:\n");
+        for (const std::string& line : DayStatsLines(CountDays(days, today))) text += line + "\n";
+    }
+    return Answer(text.empty() ? "No day's board has been played here yet.\n" : text);
 }
 
 // The board file to start with, made a path that still names it once the game's folder is entered.
@@ -71,19 +92,24 @@ int main(int argc, char** argv) {
     case Options::Action::kVersion: return Answer(VersionText());
     case Options::Action::kCode: return PrintCode(options.board);
     case Options::Action::kError: return Refuse(options.problem);
-    case Options::Action::kPlay: break;
+    case Options::Action::kPlay:
+    case Options::Action::kStats: break;
     }
     FirstBoard first;
-    switch (options.first) {
-    case Options::First::kTitle: break;
-    case Options::First::kDaily: first.kind = FirstBoard::Kind::kDaily; break;
-    case Options::First::kBoard:
-        first.kind = FirstBoard::Kind::kPuzzle;
+    first.kind = options.first;
+    switch (first.kind) {
+    case FirstBoard::Kind::kTitle: break;
+    case FirstBoard::Kind::kDaily:
+        if (!options.board.empty()) {
+            if (const char* fault = ReadDay(options.board.c_str(), plat::terminal::today(), &first.day))
+                return Refuse("--daily: '" + options.board + "' " + fault);
+        }
+        break;
+    case FirstBoard::Kind::kPuzzle:
         if (const char* fault = DecodeBoard(CodeOfLink(options.board), &first.puzzle))
             return Refuse("--board: " + std::string(fault));
         break;
-    case Options::First::kFile:
-        first.kind = FirstBoard::Kind::kFile;
+    case FirstBoard::Kind::kFile:
         first.file = Absolute(options.board);
         first.shown = std::filesystem::path(options.board).filename().string();
         break;
@@ -92,11 +118,21 @@ int main(int argc, char** argv) {
         std::string why = plat::enter_folder(options.dir.c_str(), false);
         if (!why.empty()) return Refuse("cannot use the folder '" + options.dir + "': " + why);
     }
+    if (options.action == Options::Action::kStats) {
+        if (options.folder == Options::Folder::kUser) {
+            const std::string folder = plat::user_folder();
+            // A folder that is not there has no days in it: nothing is made for a question.
+            if (folder.empty() || !plat::enter_folder(folder.c_str(), false).empty())
+                return Answer("No day's board has been played here yet.\n");
+        }
+        return PrintStats();
+    }
     if (first.kind == FirstBoard::Kind::kFile) {
         BoardHeader header{};
         if (const char* fault = ReadBoardHeader(first.file.c_str(), &header))
             return CannotPlay("'" + options.board + "' cannot be played: " + fault);
     }
+    plat::terminal::take_controlling_terminal();  // standard output elsewhere: play on the terminal
     if (!plat::terminal::usable()) return CannotPlay(plat::terminal::kNeedsTerminal);
     if (!plat::terminal::cursor_control()) return CannotPlay(plat::terminal::kNeedsCursorControl);
     if (options.folder == Options::Folder::kUser) {

@@ -28,7 +28,7 @@ void PlayFirst(const FirstBoard& first) {
     switch (first.kind) {
     case FirstBoard::Kind::kFile: PlayBoardFile(first.file.c_str(), first.shown.c_str()); break;
     case FirstBoard::Kind::kPuzzle: PlayPuzzle(first.puzzle); break;
-    case FirstBoard::Kind::kDaily: PlayDaily(); break;
+    case FirstBoard::Kind::kDaily: PlayDaily(first.day.year == 0 ? plat::local_date() : first.day); break;
     case FirstBoard::Kind::kTitle: break;
     }
 }

@@ -8,12 +8,13 @@
 
 namespace {
 
-enum class Kind { kDir, kUser, kSilent, kPatterns, kBoard, kDaily, kCode, kHelp, kVersion };
+enum class Kind { kDir, kUser, kSilent, kPatterns, kBoard, kDaily, kStats, kCode, kHelp, kVersion };
 
 constexpr char kLongOnly = '\0';
 
 // Every option the game takes, in the order --help lists them: its letters, the name of its value
-// ("" for none) and its help, each '\n' beginning a continued line. A new option is one row here (and
+// ("" for none; in brackets when it may be left out, as --daily's date, which read_long takes) and
+// its help, each '\n' beginning a continued line. A new option is one row here (and
 // its entry in doc/quendar.6 and rules.txt, which a test holds to this table).
 struct Option {
     char short_name;
@@ -33,8 +34,11 @@ constexpr Option kOptions[] = {
     {'p', "patterns", "", "", Kind::kPatterns, "draw every state of a light with glyphs of its own"},
     {kLongOnly, "board", "CODE", "a board code", Kind::kBoard,
      "start with the board of a board code, kept in the game's\nfolder as a board file named after its title"},
-    {kLongOnly, "daily", "", "", Kind::kDaily,
-     "start with today's board, dealt from the date and the\ncolour count of the settings, kept as dYYMMDD.brd"},
+    {kLongOnly, "daily", "[DATE]", "", Kind::kDaily,
+     "start with today's board (or the board of DATE, a past day\nas YYYY-MM-DD), dealt from the date and the "
+     "colour count of\nthe settings, kept as dYYMMDD.brd; once solved, its result\nline and statistics go to "
+     "standard output (which may be a\nfile or a pipe: the game then plays on the terminal)"},
+    {kLongOnly, "stats", "", "", Kind::kStats, "print the statistics of the days' boards played and end"},
     {kLongOnly, "code", "FILE", "a board file", Kind::kCode, "print the board code of the board file FILE and end"},
     {'h', "help", "", "", Kind::kHelp, "show this help and end"},
     {'V', "version", "", "", Kind::kVersion, "show the version and end"},
@@ -66,6 +70,10 @@ std::string MakeUsage() {
     return usage;
 }
 
+// A word that --daily takes as its date: one that begins with a digit, as a date does (a malformed
+// one is refused as a date, not as a stray word).
+bool DateWord(std::string_view word) { return !word.empty() && word[0] >= '0' && word[0] <= '9'; }
+
 // A word that names a board file to play.
 bool BoardFileWord(std::string_view word) {
     if (word.size() <= 4) return false;
@@ -83,7 +91,7 @@ public:
             const std::string& word = words_[next_++];
             if (BoardFileWord(word) && (options_end || word[0] != '-') && !file_given_) {
                 file_given_ = true;
-                choose_first(Options::First::kFile, word);
+                choose_first(FirstBoard::Kind::kFile, word);
             } else if (options_end || word.size() < 2 || word[0] != '-') {
                 fail("unexpected argument '" + word + "'");
             } else if (word == "--") {
@@ -97,12 +105,16 @@ public:
         if (!done() && dir_given_ && user_given_) fail("--dir and --user both choose the game's folder");
         if (!done() && firsts_ > 1) fail("--board, --daily and a board file each choose the first board");
         if (options_.action == Options::Action::kCode && firsts_ > 0) fail("--code plays no board");
+        if (options_.action == Options::Action::kStats && firsts_ > 0) fail("--stats plays no board");
         return options_;
     }
 
 private:
     // -h, -V and the first fault end the reading; --code reads on, for the faults after it.
-    bool done() const { return options_.action != Options::Action::kPlay && options_.action != Options::Action::kCode; }
+    bool done() const {
+        return options_.action != Options::Action::kPlay && options_.action != Options::Action::kCode &&
+               options_.action != Options::Action::kStats;
+    }
 
     void fail(std::string problem) {
         options_.action = Options::Action::kError;
@@ -115,7 +127,15 @@ private:
         for (const Option& option : kOptions) {
             if (option.long_name != name) continue;
             std::string shown = "--" + std::string(name);
-            if (!option.value.empty()) {  // the next word, or what follows '='
+            if (option.kind == Kind::kDaily) {
+                // The date is optional: after '=', or the next word when it begins with a digit.
+                std::string day;
+                if (has_value)
+                    day = std::string(body.substr(name.size() + 1));
+                else if (next_ < words_.size() && DateWord(words_[next_]))
+                    day = words_[next_++];
+                choose_first(FirstBoard::Kind::kDaily, std::move(day));
+            } else if (!option.value.empty()) {  // the next word, or what follows '='
                 if (has_value)
                     take_value(option.kind, std::string(body.substr(name.size() + 1)));
                 else
@@ -150,7 +170,7 @@ private:
 
     void take_value(Kind kind, std::string value) {
         if (kind == Kind::kBoard) {
-            choose_first(Options::First::kBoard, std::move(value));
+            choose_first(FirstBoard::Kind::kPuzzle, std::move(value));
         } else if (kind == Kind::kCode) {
             options_.action = Options::Action::kCode;
             options_.board = std::move(value);
@@ -169,7 +189,7 @@ private:
             fail("option '" + shown + "' needs " + std::string(option.wanted));
     }
 
-    void choose_first(Options::First first, std::string board) {
+    void choose_first(FirstBoard::Kind first, std::string board) {
         options_.first = first;
         options_.board = std::move(board);
         ++firsts_;
@@ -185,10 +205,11 @@ private:
         case Kind::kPatterns: options_.patterns = true; break;
         case Kind::kHelp: options_.action = Options::Action::kHelp; break;
         case Kind::kVersion: options_.action = Options::Action::kVersion; break;
-        case Kind::kDaily: choose_first(Options::First::kDaily, ""); break;
+        case Kind::kStats: options_.action = Options::Action::kStats; break;
         case Kind::kDir:
         case Kind::kBoard:
-        case Kind::kCode: break;  // take their values in take_value
+        case Kind::kCode: break;   // take their values in take_value
+        case Kind::kDaily: break;  // takes its date in read_long
         }
     }
 

@@ -12,16 +12,17 @@
 #include "platform/platform.h"
 #include "store/settings.h"
 
-char champs[10][21];
+char champs[10][kNameLine];
 std::int16_t highlevels[10];
 std::int16_t highscores[10];
 
 namespace {
 
-constexpr int kNameLine = 21;   // a name line: at most 20 characters with its line end, and the terminator
-constexpr int kNumberLine = 8;  // a level or score line: at most 7 characters with its line end
-                                // (the level line is as wide as the score line, so that a level of 100
-                                // or more, which a long game reaches, reads back whole)
+constexpr int kNameRoom = kNameLine - 1;  // the characters an entry holds, its line end among them
+constexpr int kNameMost = kNameLine - 2;  // the characters of a name itself, without its line end
+// A level or score line: at most 7 characters with its line end (the level line is as wide as the
+// score line, so that a level of 100 or more, which a long game reaches, reads back whole).
+constexpr int kNumberLine = 8;
 // The whole file is read to at most kReadMost characters, which a table the game writes (at most
 // thirty lines of 21 and 7 characters) keeps within; a longer file is taken as ending there, so that
 // a file whose lines run on for gigabytes loads as fast as any other.
@@ -40,12 +41,32 @@ const char kChampName[] = "The Champ\n";
 std::int16_t DefaultLevel(int k) { return static_cast<std::int16_t>(10 - k); }
 std::int16_t DefaultScore(int k) { return static_cast<std::int16_t>((9 - k) * nocolours * 5); }
 
-void SetDefaultTable() {
+// The default table into names, levels and scores.
+void FillDefaultTable(char (*names)[kNameLine], std::int16_t* levels, std::int16_t* scores) {
     for (int k = 0; k < 10; ++k) {
-        std::strcpy(champs[k], kChampName);
-        highlevels[k] = DefaultLevel(k);
-        highscores[k] = DefaultScore(k);
+        std::strcpy(names[k], kChampName);
+        levels[k] = DefaultLevel(k);
+        scores[k] = DefaultScore(k);
     }
+}
+
+void SetDefaultTable() { FillDefaultTable(champs, highlevels, highscores); }
+
+// The one writer of the format: the table given, as the file of the current colour count. One name
+// to a line: the name up to its first line end, which ends the line; then its level and its score.
+bool WriteTable(const char (*names)[kNameLine], const std::int16_t* levels, const std::int16_t* scores) {
+    reading = plat::file_open(filename, "w");
+    if (reading == nullptr) return false;
+    for (int k = 0; k < 10; ++k) {
+        int length = 0;
+        while (length < kNameRoom && names[k][length] != '\0' && names[k][length] != '\n') ++length;
+        plat::file_printf(reading, "%.*s\n", length, names[k]);
+        plat::file_printf(reading, "%d\n", levels[k]);
+        plat::file_printf(reading, "%d\n", scores[k]);
+    }
+    bool saved = plat::file_close(reading);
+    reading = nullptr;
+    return saved;
 }
 
 // One line of the table into line, terminated: at most most characters, the line end kept when it
@@ -58,15 +79,15 @@ bool ReadField(char* line, int most, long* budget) {
     return true;
 }
 
-// A name as held always ends with its line end and fits its 21 characters: the text read (up to its
-// first zero) cut to 19 characters where needed, then "\n".
+// A name as held always ends with its line end and fits its name line: the text read (up to its
+// first zero) cut to kNameMost characters where needed, then "\n".
 void KeepName(int k, const char* line) {
     std::size_t length = std::strlen(line);
     if (length > 0 && line[length - 1] == '\n') {
         std::memcpy(champs[k], line, length + 1);
         return;
     }
-    if (length > 19) length = 19;
+    if (length > kNameMost) length = kNameMost;
     std::memcpy(champs[k], line, length);
     champs[k][length] = '\n';
     champs[k][length + 1] = '\0';
@@ -76,16 +97,12 @@ void KeepName(int k, const char* line) {
 
 bool InitHighScores() {
     BuildName();
-    reading = plat::file_open(filename, "w");
-    if (reading == nullptr) return false;
-    for (int k = 0; k < 10; ++k) {
-        plat::file_puts(kChampName, reading);
-        plat::file_printf(reading, "%d\n", DefaultLevel(k));
-        plat::file_printf(reading, "%d\n", DefaultScore(k));
-    }
-    bool saved = plat::file_close(reading);
-    reading = nullptr;
-    return saved;
+    // The default table is written from a copy of its own: the table in memory stays as it is.
+    char names[10][kNameLine];
+    std::int16_t levels[10];
+    std::int16_t scores[10];
+    FillDefaultTable(names, levels, scores);
+    return WriteTable(names, levels, scores);
 }
 
 void GetHighScores() {
@@ -108,19 +125,7 @@ void GetHighScores() {
 
 bool PutHighScores() {
     BuildName();
-    reading = plat::file_open(filename, "w");
-    if (reading == nullptr) return false;
-    for (int k = 0; k < 10; ++k) {
-        // One name to a line: the name up to its first line end, which ends the line.
-        int length = 0;
-        while (length < 20 && champs[k][length] != '\0' && champs[k][length] != '\n') ++length;
-        plat::file_printf(reading, "%.*s\n", length, champs[k]);
-        plat::file_printf(reading, "%d\n", highlevels[k]);
-        plat::file_printf(reading, "%d\n", highscores[k]);
-    }
-    bool saved = plat::file_close(reading);
-    reading = nullptr;
-    return saved;
+    return WriteTable(champs, highlevels, highscores);
 }
 
 bool SaveHighScore(std::int16_t newscore, std::int16_t level, const char* name) {
@@ -153,5 +158,5 @@ void InsertHighScore(int place, std::int16_t newscore, std::int16_t level, const
     }
     highscores[place] = newscore;
     highlevels[place] = level;
-    std::snprintf(champs[place], sizeof champs[place], "%.19s\n", name);
+    std::snprintf(champs[place], sizeof champs[place], "%.*s\n", kNameMost, name);
 }

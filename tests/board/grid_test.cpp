@@ -1,34 +1,49 @@
 // The grid: cell labels and the three codes of a cell, the reset, one press through each colour
 // cycle with its redraw, the ring that no press reaches, and the solved test.
+#include <cctype>
 #include <string>
 
+#include "board/rule.h"
 #include "support/board_fixture.h"
 
 namespace {
 
 using GridTest = boardtest::BoardTest;
 using boardtest::kBlock;
-using boardtest::kLabels;
 
+// Every cell by row as the player sees the board: its labels, its cell codes as board files hold
+// them, and its move codes.
 TEST_F(GridTest, EveryCellHasItsLabelCellCodeAndMoveCode) {
-    for (int n = 1; n <= 36; ++n) {
-        int y = (n - 1) / 6 + 1;
-        int x = (n - 1) % 6 + 1;
-        SCOPED_TRACE("cell number " + std::to_string(n));
-        EXPECT_EQ(board[y][x], kLabels[n - 1]);
-        EXPECT_EQ(static_cast<unsigned char>(CellCode(y, x)), 64 + n);
-        EXPECT_EQ(CellLabel(CellCode(y, x)), kLabels[n - 1]);
-        std::int16_t my = -5, mx = -5;
-        MovePosition(static_cast<unsigned char>(96 + n), &my, &mx);
-        EXPECT_EQ(my, y);
-        EXPECT_EQ(mx, x);
-        // The move code and the cell code of the same cell, either way, and from its typed label.
-        EXPECT_EQ(CellMove(CellCode(y, x)), 96 + n);
-        EXPECT_EQ(MoveCell(static_cast<unsigned char>(96 + n)), CellCode(y, x));
-        EXPECT_EQ(LabelMove(kLabels[n - 1]), 96 + n);
-        char lower = kLabels[n - 1] >= 'A' ? static_cast<char>(kLabels[n - 1] + 32) : kLabels[n - 1];
-        EXPECT_EQ(LabelMove(lower), 96 + n);
-    }
+    struct Row {
+        const char* labels;
+        const char* cellcodes;
+        int movecodes[6];
+    };
+    const Row rows[6] = {
+        {"ABCDEF", "ABCDEF", {'a', 'b', 'c', 'd', 'e', 'f'}},  {"GHIJKL", "GHIJKL", {'g', 'h', 'i', 'j', 'k', 'l'}},
+        {"MNOPQR", "MNOPQR", {'m', 'n', 'o', 'p', 'q', 'r'}},  {"STUVWX", "STUVWX", {'s', 't', 'u', 'v', 'w', 'x'}},
+        {"YZ0123", "YZ[\\]^", {'y', 'z', '{', '|', '}', '~'}}, {"456789", "_`abcd", {127, 128, 129, 130, 131, 132}},
+    };
+    for (int y = 1; y <= 6; ++y)
+        for (int x = 1; x <= 6; ++x) {
+            const char label = rows[y - 1].labels[x - 1];
+            const char cellcode = rows[y - 1].cellcodes[x - 1];
+            const int movecode = rows[y - 1].movecodes[x - 1];
+            SCOPED_TRACE(std::string("cell ") + label);
+            EXPECT_EQ(board[y][x], label);
+            EXPECT_EQ(CellCode(y, x), cellcode);
+            EXPECT_EQ(CellLabel(cellcode), label);
+            std::int16_t my = -5, mx = -5;
+            MovePosition(static_cast<unsigned char>(movecode), &my, &mx);
+            EXPECT_EQ(my, y);
+            EXPECT_EQ(mx, x);
+            // The move code and the cell code of the same cell, either way, and from its typed label.
+            EXPECT_EQ(CellMove(cellcode), movecode);
+            EXPECT_EQ(MoveCell(static_cast<unsigned char>(movecode)), cellcode);
+            EXPECT_EQ(LabelMove(label), movecode);
+            const char lower = label >= 'A' ? static_cast<char>(std::tolower(label)) : label;
+            EXPECT_EQ(LabelMove(lower), movecode);
+        }
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(board[0][i], ' ');
         EXPECT_EQ(board[7][i], ' ');
@@ -41,12 +56,13 @@ TEST_F(GridTest, NamedCellsConvertToTheirCodes) {
     struct Case {
         char label;
         int y, x;
+        int n;  // the light's number in reading order
         char cellcode;
         int movecode;
     };
     const Case cases[] = {
-        {'A', 1, 1, 'A', 'a'}, {'F', 1, 6, 'F', 'f'}, {'Z', 5, 2, 'Z', 'z'},
-        {'0', 5, 3, '[', 123}, {'5', 6, 2, '`', 128}, {'9', 6, 6, 'd', 132},
+        {'A', 1, 1, 1, 'A', 'a'},  {'F', 1, 6, 6, 'F', 'f'},  {'Z', 5, 2, 26, 'Z', 'z'},
+        {'0', 5, 3, 27, '[', 123}, {'5', 6, 2, 32, '`', 128}, {'9', 6, 6, 36, 'd', 132},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(1, c.label));
@@ -57,6 +73,16 @@ TEST_F(GridTest, NamedCellsConvertToTheirCodes) {
         MovePosition(static_cast<unsigned char>(c.movecode), &y, &x);
         EXPECT_EQ(y, c.y);
         EXPECT_EQ(x, c.x);
+        // The rule's own numbering, both ways, and the label and codes of the number.
+        EXPECT_EQ(LightNumber(c.y, c.x), c.n);
+        EXPECT_EQ(RowOfLight(c.n), c.y);
+        EXPECT_EQ(ColumnOfLight(c.n), c.x);
+        EXPECT_EQ(LightLabel(c.n), c.label);
+        EXPECT_EQ(LabelLight(c.label), c.n);
+        EXPECT_EQ(LightCode(c.n), c.cellcode);
+        EXPECT_EQ(CodeLight(c.cellcode), c.n);
+        EXPECT_EQ(LightMove(c.n), c.movecode);
+        EXPECT_EQ(MoveLight(c.movecode), c.n);
     }
 }
 
@@ -76,6 +102,16 @@ TEST_F(GridTest, ConversionsOutsideTheGridGiveNoCell) {
         EXPECT_EQ(y, 0) << code;  // a ring place: Update ignores it, board[][] holds a blank there
         EXPECT_EQ(x, 0) << code;
     }
+    // The rule's answers for no light: 0 for a number, a blank for a label or cell code.
+    for (auto [y, x] : {std::pair{0, 3}, {7, 3}, {3, 0}, {3, 7}, {-1, 2}}) EXPECT_EQ(LightNumber(y, x), 0);
+    for (int n : {0, 37, -1}) {
+        EXPECT_EQ(LightLabel(n), ' ') << n;
+        EXPECT_EQ(LightCode(n), ' ') << n;
+        EXPECT_EQ(LightMove(n), 0) << n;
+    }
+    for (int code : {int{'@'}, int{'e'}, int{' '}, 0, -65, 200}) EXPECT_EQ(CodeLight(code), 0) << code;
+    for (int code : {96, 133, int{'.'}, 0}) EXPECT_EQ(MoveLight(code), 0) << code;
+    for (int label : {'a', 'z', '@', '[', '/', ':'}) EXPECT_EQ(LabelLight(label), 0) << label;
 }
 
 TEST_F(GridTest, InitBoardClearsCellsAndRingAndDrawsNothing) {
@@ -153,6 +189,37 @@ TEST_F(GridTest, PressesOnTheRingChangeAndDrawNothing) {
         EXPECT_EQ(status[i][0], 0);
         EXPECT_EQ(status[i][7], 0);
     }
+    EXPECT_EQ(Check(), 1);
+}
+
+// A press redraws its cell and then the neighbours below, above, right and left of it that the grid
+// has, so the cursor stands right of the last of them; a press off the grid draws nothing.
+TEST_F(GridTest, APressRedrawsItsCellThenBelowAboveRightAndLeft) {
+    struct Case {
+        int y, x;
+        bool spread;
+        int lasty, lastx;  // the cell drawn last
+        int changed;
+    };
+    const Case cases[] = {
+        {4, 4, true, 4, 3, 5}, {4, 1, true, 4, 2, 4}, {1, 6, true, 1, 5, 3},
+        {6, 6, true, 6, 5, 3}, {1, 3, true, 1, 2, 4}, {4, 4, false, 4, 4, 1},
+    };
+    nocolours = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.y) + "," + std::to_string(c.x) + (c.spread ? " spread" : " alone"));
+        InitBoard();
+        Press(c.y, c.x, c.spread);
+        EXPECT_EQ(h.cursor_col(), LightColumn(c.lastx) + 3);
+        EXPECT_EQ(h.cursor_row(), LightRow(c.lasty));
+        EXPECT_EQ(static_cast<int>(Lit().size()), c.changed);
+        EXPECT_EQ(Lit().count({c.y, c.x}), 1U);
+    }
+    InitBoard();
+    plat::move_cursor(3, 3);
+    for (auto [y, x] : {std::pair{0, 3}, {7, 3}, {3, 0}, {3, 7}}) Press(y, x, true);
+    EXPECT_EQ(h.cursor_col(), 3);
+    EXPECT_EQ(h.cursor_row(), 3);
     EXPECT_EQ(Check(), 1);
 }
 

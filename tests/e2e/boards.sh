@@ -44,23 +44,14 @@ e2e_keys Enter
 e2e_wait_for "MAIN MENU"
 
 # ---- Saved-board play to a first record; the name typed in another case finds the file ----
-e2e_type 5
-e2e_wait_for "Please Enter the filename of the board you wish to load:"
-e2e_expect_text "cross.brd"
-e2e_type "CROSS"
-e2e_keys Enter
-e2e_wait_for "Best Score: 100"
+e2e_load_board "CROSS" "Best Score: 100" "cross.brd"
 e2e_expect_text "Cross"
 e2e_expect_text "ACTIVE COLOURS: █ █"
 e2e_expect_text "Moves Used: 0"
-e2e_type "aaaa00"
-e2e_wait_for "You have completed this test! . . ."
+e2e_solve_board "aaaa00" "You have completed this test! . . ."
 e2e_expect_text "Moves Used: 6"
-e2e_wait_for "Please Enter your name, oh brave one:"
 e2e_expect_row 22 "What is more, you are now the greatest of all time!!!!"
-e2e_type "Bob"
-e2e_keys Enter
-e2e_wait_for "Press ENTER to continue . . ."
+e2e_name_champion "Bob"
 expect_file "$E2E_WORK/cross.brd" 'Cross\r\n12A[A 6    Bob                 '
 [ "$(stat -c %s "$E2E_WORK/cross.brd")" = 38 ] || e2e_fail "cross.brd is not 38 bytes"
 e2e_keys Enter

@@ -67,11 +67,7 @@ e2e_keys Enter
 e2e_wait_for "MAIN MENU"
 
 # ---- A saved board: its title and champion on the panel ----
-e2e_type 5
-e2e_wait_for "Please Enter the filename of the board you wish to load:"
-e2e_type bad
-e2e_keys Enter
-e2e_wait_for "Best Score: 5"
+e2e_load_board bad "Best Score: 5"
 e2e_expect_text "Bad ←]2;BT•¢7m┬¢5m"
 e2e_expect_text "←[?25l┬¥0;C┬£"
 [ "$(state)" = "$menu_state" ] || e2e_fail "the board screen changed the terminal: $(state), was $menu_state"

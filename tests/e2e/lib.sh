@@ -17,7 +17,9 @@
 #
 # Functions (all fail the test through e2e_fail, which prints the screen, when something is wrong):
 #   e2e_init BIN SRC        store the binary and source dir; make $E2E_WORK (the game's working
-#                           directory, empty) and $E2E_META (status files, outside $E2E_WORK).
+#                           directory, empty) and $E2E_META (status files, outside $E2E_WORK),
+#                           after ending the tmux server and removing the folders of any game
+#                           before it in the same script.
 #   e2e_copy_rules          copy the shipped rules.txt from SRC into $E2E_WORK.
 #   e2e_start [COLS ROWS]   start the game in $E2E_WORK in a detached session of COLS x ROWS
 #                           (default 80 x 25), status line off. Records the terminal settings before
@@ -61,6 +63,15 @@
 #   e2e_quit_from_menu      from the main menu: 0, the farewell, ENTER; expects status 0 and the
 #                           terminal restored.
 #   e2e_expect_workdir_empty  fail unless the game's working directory holds no file at all.
+#   e2e_load_board FILE [TEXT [LISTED]]  from the main menu, choice 5: FILE typed at its prompt
+#                           (after checking that the listing above it shows LISTED) and ENTER, then
+#                           waits for TEXT on the board (default "MOVE?").
+#   e2e_solve_board KEYS [TEXT [S]]  on a board that KEYS solve with a new record: KEYS typed, then
+#                           waits for TEXT (when given: what the solved board says on the way) and
+#                           up to S seconds (default 5) for the new champion's name prompt.
+#   e2e_name_champion NAME [TEXT]  at that prompt: NAME and ENTER, then waits for TEXT (default the
+#                           ENTER prompt; "" none).
+#   e2e_play_board FILE KEYS NAME  the three in turn: a saved board loaded, solved and its champion named.
 #   e2e_missing WHAT        a part of the test this machine cannot run (WHAT says what it lacks):
 #                           under CI the test fails; elsewhere a note, and the caller leaves it out.
 #   e2e_fail MESSAGE        print MESSAGE and the screen, end the test with status 1.
@@ -71,7 +82,7 @@
 #                           ...): runs the case CASE, or with CASE empty every case in turn, each
 #                           from a fresh scratch area; then e2e_pass.
 #
-# Several games in one script: e2e_cleanup, then e2e_init "$@" again before the next e2e_start.
+# Several games in one script: e2e_init "$@" again before the next e2e_start (it ends the one before).
 #
 # Variables: E2E_BIN, E2E_SRC, E2E_WORK (game's cwd), E2E_META, E2E_SOCK (tmux -L name),
 # E2E_GAME_LIMITS (optional, see e2e_start).
@@ -91,6 +102,7 @@ e2e_init() {
     E2E_SRC=$(cd "$2" && pwd)
     [ -x "$E2E_BIN" ] || { echo "e2e: no binary at $E2E_BIN" >&2; exit 2; }
     command -v tmux > /dev/null || { echo "e2e: tmux is not installed" >&2; exit 2; }
+    e2e_cleanup  # a game before this one in the same script leaves neither its server nor its folder
     E2E_ROOT=$(mktemp -d "${TMPDIR:-/tmp}/quendar-e2e.XXXXXX")
     E2E_WORK=$E2E_ROOT/work
     E2E_META=$E2E_ROOT/meta
@@ -103,6 +115,7 @@ e2e_init() {
 e2e_cleanup() {
     if [ -n "${E2E_SOCK:-}" ]; then
         tmux -L "$E2E_SOCK" kill-server > /dev/null 2>&1 || true
+        rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$E2E_SOCK"  # the socket the server leaves behind
     fi
     if [ -n "${E2E_ROOT:-}" ] && [ -d "$E2E_ROOT" ]; then
         chmod -R u+rwx "$E2E_ROOT" 2> /dev/null || true
@@ -331,6 +344,37 @@ e2e_quit_from_menu() {
     e2e_wait_exit
     e2e_expect_status 0
     e2e_expect_restored
+}
+
+# "Load a board, solve it, name the champion", in its three steps (see the list above).
+E2E_CHAMPION_PROMPT="Please Enter your name, oh brave one:"
+
+e2e_load_board() {
+    e2e_type 5
+    e2e_wait_for "Please Enter the filename of the board you wish to load:"
+    [ -z "${3:-}" ] || e2e_expect_text "$3"
+    e2e_type "$1"
+    e2e_keys Enter
+    e2e_wait_for "${2:-MOVE?}"
+}
+
+e2e_solve_board() {
+    e2e_type "$1"
+    [ -z "${2:-}" ] || e2e_wait_for "$2" "${3:-5}"
+    e2e_wait_for "$E2E_CHAMPION_PROMPT" "${3:-5}"
+}
+
+e2e_name_champion() {
+    local after=${2-Press ENTER to continue . . .}
+    e2e_type "$1"
+    e2e_keys Enter
+    [ -z "$after" ] || e2e_wait_for "$after"
+}
+
+e2e_play_board() {
+    e2e_load_board "$1"
+    e2e_solve_board "$2"
+    e2e_name_champion "$3"
 }
 
 e2e_expect_workdir_empty() {

@@ -64,15 +64,9 @@ to_save() {
         e2e_type a0a.
         e2e_wait_for "Writing to file" ;;
     record)
-        e2e_type 5
-        e2e_wait_for "Please Enter the filename of the board you wish to load:"
-        e2e_type cross
-        e2e_keys Enter
-        e2e_wait_for "MOVE?"
-        e2e_type 0
-        e2e_wait_for "Please Enter your name, oh brave one:"
-        e2e_type Bob
-        e2e_keys Enter ;;
+        e2e_load_board cross
+        e2e_solve_board 0
+        e2e_name_champion Bob "" ;;
     esac
 }
 

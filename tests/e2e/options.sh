@@ -79,11 +79,7 @@ e2e_type "."
 e2e_wait_for "Press ENTER to continue . . ."
 e2e_keys Enter
 e2e_wait_for "MAIN MENU"
-e2e_type 5
-e2e_wait_for "Please Enter the filename of the board you wish to load:"
-e2e_type "looks"
-e2e_keys Enter
-e2e_wait_for "Best Score: 100"
+e2e_load_board "looks" "Best Score: 100"
 e2e_wait_for "ACTIVE COLOURS: █ ▄ ▀"
 e2e_wait_for "█A█   ▄B▄   ▀C▀"
 e2e_expect_row 7 "                      │ █A█   ▄B▄   ▀C▀   ░D░   ░E░   ░F░ │"

@@ -117,11 +117,7 @@ replaced_board() {
     # The first game solves Cross (A, 0, A: one press of 0) and is asked for the champion's name.
     use_game a
     e2e_start_to_menu
-    e2e_type 5
-    e2e_wait_for "Please Enter the filename of the board you wish to load:"
-    e2e_type cross
-    e2e_keys Enter
-    e2e_wait_for "MOVE?"
+    e2e_load_board cross
     e2e_type 0
     # Meanwhile the second game designs a new board under the same name, written once the first game
     # asks for the name (the second game comes to its designer while the first one pauses).
@@ -136,7 +132,7 @@ replaced_board() {
     e2e_keys Enter
     e2e_wait_for "MOVE?"
     use_game a
-    e2e_wait_for "Please Enter your name, oh brave one:"
+    e2e_wait_for "$E2E_CHAMPION_PROMPT"
     use_game b
     e2e_type b.
     e2e_wait_for "Press ENTER to continue . . ."

@@ -131,16 +131,9 @@ case_rows23() {
     e2e_wait_for "Press ENTER to continue . . ."
     e2e_keys Enter
     e2e_wait_for "Please enter a choice:"
-    e2e_type 5
-    e2e_wait_for "Please Enter the filename"
-    e2e_type short
-    e2e_keys Enter
-    e2e_wait_for "Two rows short"
-    e2e_type b  # solved in one: a new champion, asked on the rows of the saved board's messages
-    e2e_wait_for "Please Enter your name, oh brave one:"
-    e2e_type Tess
-    e2e_keys Enter
-    e2e_wait_for "Press ENTER to continue . . ."
+    e2e_load_board short "Two rows short"
+    e2e_solve_board b  # solved in one: a new champion, asked on the rows of the saved board's messages
+    e2e_name_champion Tess
     e2e_keys Enter
     e2e_wait_for "Please enter a choice:"
     e2e_type 2  # practice: hints at the right
@@ -362,6 +355,7 @@ case_dumb() {
         [ "$(e2e_tmux display -p -t game '#{alternate_on} #{cursor_flag} #{cursor_x} #{cursor_y}')" = "0 1 0 2" ] ||
             e2e_fail "the terminal was written to with $setting"
         e2e_expect_workdir_empty
+        e2e_cleanup
     done
 }
 

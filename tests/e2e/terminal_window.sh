@@ -33,23 +33,25 @@ e2e_quit_from_menu
 # ---- No terminal: one line on stderr, status 2, nothing created ----
 e2e_cleanup
 e2e_init "$BIN" "$SRC"
-(cd "$E2E_WORK" && "$E2E_BIN" < /dev/null > "$E2E_META/out" 2> "$E2E_META/err")
+# (setsid: no controlling terminal either, whoever runs the suite)
+(cd "$E2E_WORK" && setsid -w "$E2E_BIN" < /dev/null > "$E2E_META/out" 2> "$E2E_META/err")
 status=$?
 [ "$status" = 2 ] || e2e_fail "status $status without a terminal, expected 2"
 [ "$(wc -l < "$E2E_META/err")" = 1 ] || e2e_fail "stderr is not one line: $(cat "$E2E_META/err")"
 grep -q "needs a terminal" "$E2E_META/err" || e2e_fail "stderr does not say it needs a terminal: $(cat "$E2E_META/err")"
 [ ! -s "$E2E_META/out" ] || e2e_fail "wrote to standard output without a terminal"
 e2e_expect_workdir_empty
-# Input from a terminal but output to a file: refused the same way.
-e2e_tmux -f /dev/null new-session -d -s redirect -x 80 -y 25 \
-    "cd '$E2E_WORK' && '$E2E_BIN' > '$E2E_META/out2' 2> '$E2E_META/err2'; echo \$? > '$E2E_META/status2'; sleep 100000"
-for ((i = 0; i < 100; i++)); do
-    [ -s "$E2E_META/status2" ] && break
-    sleep 0.05
-done
-[ "$(cat "$E2E_META/status2" 2> /dev/null)" = 2 ] || e2e_fail "output to a file: status $(cat "$E2E_META/status2" 2> /dev/null), expected 2"
-grep -q "needs a terminal" "$E2E_META/err2" || e2e_fail "output to a file: no message"
-[ ! -s "$E2E_META/out2" ] || e2e_fail "output to a file: the game wrote to it"
-e2e_expect_workdir_empty
+# Input from a terminal but output to a file: the game plays on the controlling terminal, and only
+# the lines it leaves behind (none here) reach the file.
+printf '#!/bin/sh\nexec "%s" > "%s"\n' "$E2E_BIN" "$E2E_META/out2" > "$E2E_META/start"
+chmod +x "$E2E_META/start"
+E2E_BIN=$E2E_META/start
+e2e_start
+e2e_wait_for "Press ENTER to continue . . ."
+e2e_keys Enter
+e2e_wait_for "MAIN MENU"
+e2e_quit_from_menu
+[ ! -s "$E2E_META/out2" ] || e2e_fail "output to a file: the game wrote to it: $(cat "$E2E_META/out2")"
+[ "$(ls -A "$E2E_WORK")" = quendar.cfg ] || e2e_fail "output to a file: files other than the settings: $(ls -A "$E2E_WORK")"
 
 e2e_pass

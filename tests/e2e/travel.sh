@@ -4,7 +4,7 @@
 # and leads to the main menu; a read-only FILE.brd from another folder plays and says its record was not saved;
 # --daily on a fixed date (faketime) deals the day's board of the table, keeps d261225.brd, and
 # prints the result line on the terminal once the game has given it back.
-# Cases: code_board read_only daily
+# Cases: code_board read_only daily daily_piped
 source "$(dirname "$0")/lib.sh"
 
 # A starter for the game with these words before its own (say "faketime 2026-12-25" and options).
@@ -55,11 +55,8 @@ Try 'quendar --help'." "a damaged code's complaint"
     e2e_start
     e2e_wait_for "Best Score: 100"
     e2e_expect_row 1 "                   Cross                         ACTIVE COLOURS: █ █"
-    e2e_type "a00"
-    e2e_wait_for "Please Enter your name, oh brave one:"
-    e2e_type "Bob"
-    e2e_keys Enter
-    e2e_wait_for "Press ENTER to continue . . ."
+    e2e_solve_board "a00"
+    e2e_name_champion "Bob"
     e2e_keys Enter
     e2e_wait_for "MAIN MENU"
     got=$(od -An -c "$E2E_WORK/cross.brd")
@@ -78,11 +75,8 @@ case_read_only() {
     starter "$E2E_BIN" -s "$E2E_META/shared/ro.brd"
     e2e_start
     e2e_wait_for "Best Score: 100"
-    e2e_type "a00"
-    e2e_wait_for "Please Enter your name, oh brave one:"
-    e2e_type "Bob"
-    e2e_keys Enter
-    e2e_wait_for "Your record could NOT be saved: ro.brd could not be written."
+    e2e_solve_board "a00"
+    e2e_name_champion "Bob" "Your record could NOT be saved: ro.brd could not be written."
     e2e_keys Enter
     e2e_wait_for "MAIN MENU"
     got=$(od -An -c "$E2E_META/shared/ro.brd")
@@ -102,17 +96,54 @@ case_daily() {
         starter env "ASAN_OPTIONS=$asan" faketime "'2026-12-25 12:00:00'" "$E2E_BIN" -s --daily
         e2e_start
         e2e_wait_for "Board of the day 2026-12-25"
-        e2e_type "cl1ptoxz"  # CL\PTOXZ of the table: each light once
-        e2e_wait_for "Please Enter your name, oh brave one:"
+        e2e_expect_text "Par: 8"
+        e2e_solve_board "cl1ptoxz"  # CL\PTOXZ of the table: each light once
         e2e_expect_text "Moves Used: 8"
-        e2e_type "Me"
-        e2e_keys Enter
-        e2e_wait_for "Press ENTER to continue . . ."
+        e2e_name_champion "Me"
         e2e_keys Enter
         e2e_wait_for "MAIN MENU"
         [ -f "$E2E_WORK/d261225.brd" ] || e2e_fail "no d261225.brd in the game's folder"
         e2e_quit_from_menu
         e2e_wait_for "DELUXE QUENDAR 2026-12-25, 1 colour: 8 presses, par 8"
+    else
+        e2e_missing "faketime is needed to fix the date of --daily"
+    fi
+}
+
+# ---- --daily with standard output to a file: played on the terminal, the lines in the file; the
+# statistics again from --stats; a later or malformed date refused ----
+case_daily_piped() {
+    if command -v faketime > /dev/null; then
+        e2e_init "$BIN" "$SRC"
+        asan="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
+        local game=$E2E_BIN
+        starter env "ASAN_OPTIONS=$asan" faketime "'2026-12-25 12:00:00'" "$game" -s --daily "> '$E2E_META/out'"
+        e2e_start
+        e2e_wait_for "Board of the day 2026-12-25"
+        e2e_expect_text "Par: 8"
+        e2e_solve_board "cl1ptoxz"
+        e2e_name_champion "Me"
+        e2e_keys Enter
+        e2e_wait_for "MAIN MENU"
+        e2e_quit_from_menu
+        e2e_screen_has "DELUXE QUENDAR 2026-12-25" && e2e_fail "the result line went to the terminal"
+        local lines="DELUXE QUENDAR 2026-12-25, 1 colour: 8 presses, par 8
+Played 1, solved 1, at par 1. Streak 1, longest 1.
+Presses over par: at par 1, +1 0, +2 0, +3 or more 0."
+        expect_same "$(cat "$E2E_META/out")" "$lines" "the lines in the file"
+        out=$(cd "$E2E_WORK" && ASAN_OPTIONS=$asan faketime '2026-12-26 12:00:00' "$game" --stats < /dev/null)
+        expect_same "$?" 0 "--stats' status"
+        expect_same "$out" "1 colour:
+Played 1, solved 1, at par 1. Streak 1, longest 1.
+Presses over par: at par 1, +1 0, +2 0, +3 or more 0." "--stats the next day"
+        for day in 2026-12-26 2026-02-30 26-12-01 1999-12-31; do
+            out=$(cd "$E2E_WORK" && ASAN_OPTIONS=$asan faketime '2026-12-25 12:00:00' "$game" --daily "$day" 2>&1 < /dev/null)
+            expect_same "$?" 2 "--daily $day: status"
+            case "$out" in
+            "quendar: --daily: '$day' is "*) ;;
+            *) e2e_fail "--daily $day: $out" ;;
+            esac
+        done
     else
         e2e_missing "faketime is needed to fix the date of --daily"
     fi

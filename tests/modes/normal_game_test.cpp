@@ -17,6 +17,7 @@
 #include "platform/platform.h"
 #include "store/scores.h"
 #include "store/settings.h"
+#include "support/console_checks.h"
 #include "support/game_test.h"
 #include "support/harness.h"
 #include "support/tables.h"
@@ -25,6 +26,11 @@ namespace {
 
 using support::DefaultTable;
 using support::Entry;
+using support::Join;
+using support::kCue0;
+using support::kCue1;
+using support::kCue2;
+using support::Played;
 using support::Ranked;
 using support::read_file;
 using support::TableFile;
@@ -190,12 +196,7 @@ TEST_F(NormalGame, SolvingALevelScoresTheMovesLeftAndBlinksThenGoesDeeper) {
 
     // Three clicks, the chime, then the two waits of 1100 ms.
     EXPECT_EQ(rec.wait_lengths(), (std::vector<int>{20, 20, 20, 40, 24, 70, 42, 1100, 1100}));
-    using headless::ToneStep;
-    std::vector<ToneStep> steps;
-    for (const ToneStep& st : h.tone_steps())
-        if (st.ms != 0) steps.push_back(st);
-    EXPECT_EQ(steps,
-              (std::vector<ToneStep>{{220, 20}, {220, 20}, {220, 20}, {0, 40}, {220, 24}, {400, 70}, {300, 42}}));
+    EXPECT_EQ(Played(h), Join({kCue0, kCue0, kCue0, kCue1}));
 
     // First wait: the moves left blink; the message; the score is not yet changed.
     const plat::Screen& first = rec.during(1100, 0);
@@ -291,12 +292,7 @@ TEST_F(NormalGame, ASpentBudgetCostsALifeAndDealsTheSameLevelAfresh) {
 
     // Three clicks, the knell, the Hold and its click.
     EXPECT_EQ(rec.wait_lengths(), (std::vector<int>{20, 20, 20, 40, 100, 160, 1500, 20}));
-    using headless::ToneStep;
-    std::vector<ToneStep> steps;
-    for (const ToneStep& st : h.tone_steps())
-        if (st.ms != 0) steps.push_back(st);
-    EXPECT_EQ(steps, (std::vector<ToneStep>{
-                         {220, 20}, {220, 20}, {220, 20}, {0, 40}, {200, 100}, {100, 160}, {0, 1500}, {220, 20}}));
+    EXPECT_EQ(Played(h), Join({kCue0, kCue0, kCue0, kCue2, {{0, 1500}}, kCue0}));
 
     // During the Hold: the lost life blinks, so does the spent budget, and the message stands.
     const plat::Screen& hold = rec.during(1500);

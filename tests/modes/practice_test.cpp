@@ -1,6 +1,6 @@
 // The practice game played headless: a player's strategy gives the headless back end each key after
-// looking at the screen, so the hint at (69, 8) and the stack count at (67, 2) are read the way a
-// player reads them. Scrambles are seeded from the clock; every seed in use is printed.
+// looking at the screen, so the hint and the stack count are read the way a front end reads them,
+// through the tags of their fields. Scrambles are seeded from the clock; every seed in use is printed.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -16,6 +16,7 @@
 #include "core/state.h"
 #include "modes/practice.h"
 #include "store/settings.h"
+#include "support/fields.h"
 #include "support/game.h"
 #include "support/harness.h"
 
@@ -55,18 +56,21 @@ public:
 
     // What the player sees.
     const plat::Screen& screen() { return h_.screen(); }
-    char hint() { return static_cast<char>(screen().at(69, 8).ch); }
-    std::string count_field() { return screen().row_text(2).substr(66, 5); }
+    // The fields by their tags, a blank one as a blank; the hint's label is plain text beside them.
+    char hint() { return Letter(support::FieldText(screen(), "hint")); }
+    std::string count_field() { return support::FieldText(screen(), "moves"); }
     int count() { return std::stoi(count_field()); }
-    int level() { return std::stoi(screen().row_text(1).substr(7, 6)); }
-    std::string hint_label() { return screen().row_text(8).substr(61, 6); }
-    char last_move() { return static_cast<char>(screen().at(77, 19).ch); }
-    bool asks_move() { return screen().row_text(22).rfind("MOVE? ", 0) == 0; }
-    bool asks_enter() { return screen().row_text(25).substr(48, 29) == "Press ENTER to continue . . ."; }
+    int level() { return std::stoi(support::FieldText(screen(), "level")); }
+    bool shows_hint_label() { return screen().row_text(8).find("Hint: ") != std::string::npos; }
+    char last_move() { return Letter(support::FieldText(screen(), "lastmove")); }
+    bool asks_move() { return support::FieldText(screen(), "message").rfind("MOVE?", 0) == 0; }
+    bool asks_enter() { return support::PromptText(screen(), "\r") == "Press ENTER to continue . . ."; }
 
     std::vector<Wait> waits;
 
 private:
+    static char Letter(const std::string& text) { return text.empty() ? ' ' : text[0]; }
+
     support::Harness h_;
     std::int64_t seconds_;
     Strategy strategy_;
@@ -155,7 +159,7 @@ TEST(PracticeGame, SeededLevelIsSolvedByFollowingTheHints) {
     std::vector<int> counts;
     Player p(s, [&](Player& me) {
         if (me.level() == 6) return -1;
-        EXPECT_EQ(me.hint_label(), "Hint: ");
+        EXPECT_TRUE(me.shows_hint_label());
         hints.push_back(me.hint());
         counts.push_back(me.count());
         return static_cast<int>(me.hint());
@@ -183,8 +187,8 @@ TEST(PracticeGame, FirstLevelThenQuitShowsGameOver) {
         case 0:
             EXPECT_TRUE(me.asks_move());
             EXPECT_EQ(me.level(), 1);
-            EXPECT_EQ(me.hint_label(), "Hint: ");
-            EXPECT_EQ(me.count_field(), "1    ");
+            EXPECT_TRUE(me.shows_hint_label());
+            EXPECT_EQ(me.count_field(), "1");
             EXPECT_EQ(RecordGet(0), ' ');
             first = me.hint();
             EXPECT_EQ(first, KeyOf(RecordGet(1)));
@@ -198,7 +202,7 @@ TEST(PracticeGame, FirstLevelThenQuitShowsGameOver) {
             EXPECT_TRUE(me.asks_enter());
             EXPECT_EQ(me.screen().row_text(22), std::string(36, ' ') + "GAME OVER" + std::string(35, ' '));
             EXPECT_EQ(me.level(), 2);                  // "." on an unsolved board raises nothing
-            EXPECT_EQ(me.hint_label(), "Hint: ");      // the label survives the redraw
+            EXPECT_TRUE(me.shows_hint_label());        // the label survives the redraw
             EXPECT_EQ(me.screen().at(25, 7).attr, 8);  // every cell redrawn OFF
             return '\r';
         default: ADD_FAILURE() << "a key was asked for after ENTER"; return -1;
@@ -334,14 +338,14 @@ TEST(PracticeGame, DeepStackKeepsEveryEntryAndLeadsBackToSolved) {
         }
         if (me.level() != 3) return -1;
         if (followed.empty()) {
-            EXPECT_EQ(me.count_field(), "100  ");
+            EXPECT_EQ(me.count_field(), "100");
             EXPECT_EQ(me.hint(), pushed.back());
             EXPECT_GE(gamerecord.size(), 101u);
             for (std::size_t k = 0; k < pushed.size(); ++k)
                 EXPECT_EQ(KeyOf(RecordGet(static_cast<int>(k) + 4)), pushed[k]) << "slot " << k + 4;
         }
         if (me.count() == 99) {
-            EXPECT_EQ(me.count_field(), "99   ");
+            EXPECT_EQ(me.count_field(), "99");
             checked99 = true;
         }
         EXPECT_EQ(me.count(), 100 - static_cast<int>(followed.size()));

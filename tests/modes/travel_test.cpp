@@ -183,7 +183,7 @@ TEST_F(DailyTest, TodaysBoardIsKeptAsItsDatesFilePlayedAgainTheSameDayAndGivesIt
     std::string solve;
     for (char code : today.presslist) solve += CellLabel(code);
     h.keys(solve + "Me\r\r");
-    ASSERT_EQ(h.run([] { PlayDaily(); }).how, Ended::kReturned);
+    ASSERT_EQ(h.run([] { PlayDaily(plat::local_date()); }).how, Ended::kReturned);
     EXPECT_EQ(read_file("d261225.brd"),
               "Board of the day 2026-12-25\r\n11" + today.presslist + " 8    Me" + std::string(18, ' '));
     EXPECT_EQ(dailyresult, "DELUXE QUENDAR 2026-12-25, 1 colour: 8 presses, par 8");
@@ -191,7 +191,7 @@ TEST_F(DailyTest, TodaysBoardIsKeptAsItsDatesFilePlayedAgainTheSameDayAndGivesIt
 
     // The same day again: that file, its record; left unsolved, the result of the solve stays.
     h.keys(".\r");
-    ASSERT_EQ(h.run([] { PlayDaily(); }).how, Ended::kReturned);
+    ASSERT_EQ(h.run([] { PlayDaily(plat::local_date()); }).how, Ended::kReturned);
     EXPECT_EQ(h.text(57, 20, 2), "Me");
     EXPECT_EQ(dailyresult, "DELUXE QUENDAR 2026-12-25, 1 colour: 8 presses, par 8");
 
@@ -206,10 +206,32 @@ TEST_F(DailyTest, TodaysBoardIsKeptAsItsDatesFilePlayedAgainTheSameDayAndGivesIt
     for (int cell = 0; cell < kLights; ++cell)
         best += std::string((*counts)[cell], CellLabel(static_cast<char>('A' + cell)));
     h.keys(best + "Al\r\r");
-    ASSERT_EQ(h.run([] { PlayDaily(); }).how, Ended::kReturned);
+    ASSERT_EQ(h.run([] { PlayDaily(plat::local_date()); }).how, Ended::kReturned);
     EXPECT_TRUE(file_exists("d261226.brd"));
     EXPECT_EQ(dailyresult, "DELUXE QUENDAR 2026-12-26, 3 colours: 18 presses, par 18");
     EXPECT_EQ(nocolours, 3);
+}
+
+TEST_F(DailyTest, APastDaysBoardPlaysWithItsParAndCountsOutsideTheStreak) {
+    At(2026, 12, 26);
+    const BoardHeader past = DailyBoard({2026, 12, 25}, 1);
+    std::string solve;
+    for (char code : past.presslist) solve += CellLabel(code);
+    h.keys("A" + solve + "A" + "Me\r\r");  // two presses over par
+    ASSERT_EQ(h.run([] { PlayDaily({2026, 12, 25}); }).how, Ended::kReturned);
+    EXPECT_TRUE(file_exists("d261225.brd"));
+    EXPECT_EQ(dailyresult, "DELUXE QUENDAR 2026-12-25, 1 colour: 10 presses, par 8");
+    EXPECT_EQ(dailystats,
+              "Played 1, solved 1, at par 0. Streak 0, longest 0.\n"
+              "Presses over par: at par 0, +1 0, +2 1, +3 or more 0.\n");
+}
+
+TEST_F(DailyTest, TheParStandsOnTheBoardScreenOfABoardFromElsewhere) {
+    At(2026, 12, 25);
+    h.keys(".\r");
+    ASSERT_EQ(h.run([] { PlayDaily(plat::local_date()); }).how, Ended::kReturned);
+    // Shown until the ENTER prompt leaves the board: the screen as it was at the first key.
+    EXPECT_EQ(h.text(40, 2, 18), "            Par: 8");
 }
 
 }  // namespace

@@ -76,6 +76,7 @@ const std::vector<Case> kCases = {
     {"Shift-End", "\x1b[1;2F", false, K, 6, {0, 79}},
     {"Up then a letter", "\x1b[Ax", false, K, 3, {0, 72}},
     {"rxvt Shift-Left", "\x1b[d", false, K, 3, {0, 75}},
+    {"rxvt Shift-Up", "\x1b[a", false, K, 3, {0, 72}},
     // CSI number ~
     {"Home 1~", "\x1b[1~", false, K, 4, {0, 71}},
     {"Ins", "\x1b[2~", false, K, 4, {0, 82}},
@@ -105,7 +106,11 @@ const std::vector<Case> kCases = {
     {"Linux console F5", "\x1b[[E", false, K, 4, {0, 63}},
     // SS3
     {"SS3 Up", "\x1bOA", false, K, 3, {0, 72}},
+    {"SS3 Down", "\x1bOB", false, K, 3, {0, 80}},
+    {"SS3 Right", "\x1bOC", false, K, 3, {0, 77}},
     {"SS3 Left", "\x1bOD", false, K, 3, {0, 75}},
+    {"rxvt Ctrl-Up", "\x1bOa", false, K, 3, {0, 72}},
+    {"rxvt Ctrl-Right", "\x1bOc", false, K, 3, {0, 77}},
     {"SS3 Home", "\x1bOH", false, K, 3, {0, 71}},
     {"SS3 End", "\x1bOF", false, K, 3, {0, 79}},
     {"F1", "\x1bOP", false, K, 3, {0, 59}},

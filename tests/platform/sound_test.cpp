@@ -41,8 +41,9 @@ double ms_between(Clock::time_point a, Clock::time_point b) {
 class AlsaConfig {
 public:
     AlsaConfig() {
-        char pattern[] = "/tmp/quendar-sound-XXXXXX";
-        if (mkdtemp(pattern) == nullptr) ADD_FAILURE() << "no temporary folder";
+        // In the run's temporary folder (TMPDIR), where a check after the suite finds what was left.
+        std::string pattern = (fs::temp_directory_path() / "quendar-sound-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "no temporary folder";
         dir_ = pattern;
         config_ = dir_ / "asound.conf";
         if (const char* old = std::getenv("ALSA_CONFIG_PATH")) previous_ = old;

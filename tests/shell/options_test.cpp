@@ -26,11 +26,11 @@ struct Reading {
     std::string dir = "";
     bool silent = false;
     bool patterns = false;
-    Options::First first = Options::First::kTitle;
+    FirstBoard::Kind first = FirstBoard::Kind::kTitle;
     std::string board = "";
 };
 
-using First = Options::First;
+using First = FirstBoard::Kind;
 
 TEST(CommandLine, WordsReadAsOptions) {
     const Reading table[] = {
@@ -87,12 +87,26 @@ TEST(CommandLine, WordsReadAsOptions) {
          "",
          false,
          false,
-         First::kBoard,
+         First::kPuzzle,
          "IqG5N7m5hgNAKnAMg"},
-        {{"--board=IqG5"}, Action::kPlay, "", Folder::kCurrent, "", false, false, First::kBoard, "IqG5"},
+        {{"--board=IqG5"}, Action::kPlay, "", Folder::kCurrent, "", false, false, First::kPuzzle, "IqG5"},
         {{"--board"}, Action::kError, "option '--board' needs a board code"},
         {{"--daily", "-u"}, Action::kPlay, "", Folder::kUser, "", false, false, First::kDaily},
-        {{"--daily=yes"}, Action::kError, "option '--daily' takes no value"},
+        // A past day's date after '=' or as the next word that begins with a digit; main checks it.
+        {{"--daily=yes"}, Action::kPlay, "", Folder::kCurrent, "", false, false, First::kDaily, "yes"},
+        {{"--daily", "2026-12-25", "-s"},
+         Action::kPlay,
+         "",
+         Folder::kCurrent,
+         "",
+         true,
+         false,
+         First::kDaily,
+         "2026-12-25"},
+        {{"--daily", "-s"}, Action::kPlay, "", Folder::kCurrent, "", true, false, First::kDaily, ""},
+        {{"--stats", "-d", "g"}, Action::kStats, "", Folder::kGiven, "g", false, false, First::kTitle, ""},
+        {{"--stats", "--daily"}, Action::kError, "--stats plays no board"},
+        {{"--stats=all"}, Action::kError, "option '--stats' takes no value"},
         {{"--daily", "a.brd"}, Action::kError, "--board, --daily and a board file each choose the first board"},
         {{"--board", "X", "--daily"}, Action::kError, "--board, --daily and a board file each choose the first board"},
         {{"--code", "cross.brd"}, Action::kCode, "", Folder::kCurrent, "", false, false, First::kTitle, "cross.brd"},

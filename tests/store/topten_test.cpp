@@ -10,6 +10,7 @@
 #include "store/settings.h"
 #include "store/topten.h"
 #include "support/game_test.h"
+#include "support/golden_checks.h"
 #include "support/tables.h"
 
 namespace {
@@ -22,52 +23,14 @@ protected:
     TopTenScreen() : GameTest(7) {}
 };
 
+// The table a first run makes, waiting at its ENTER prompt (a stray key echoed and wiped): heading,
+// champion block and both columns of entries at their places and colours are the whole screen's
+// golden file, which the main menu's way to it shows too.
 TEST_F(TopTenScreen, DefaultTableOfOneColourOnAFirstRun) {
-    h.keys("x\r");
-    ASSERT_EQ(h.run([] { TopTen(); }).how, headless::Ended::kReturned);
-    EXPECT_EQ(h.keys_left(), 0u);
+    h.keys("x");
+    ASSERT_EQ(h.run([] { TopTen(); }).how, headless::Ended::kKeysRanOut);
     EXPECT_EQ(read_file("highsco1.sav").size(), 179u);  // viewing created the missing file
-
-    // Heading, in the highest ON colour in play.
-    EXPECT_EQ(h.text(60, 2, 16), "HIGH SCORES FOR ");
-    EXPECT_EQ(h.text(60, 3, 16), " 1-COLOUR MODE  ");
-    for (int col = 60; col <= 74; ++col) EXPECT_EQ(h.attr(col, 2), 9) << col;
-    for (int col = 61; col <= 73; ++col) EXPECT_EQ(h.attr(col, 3), 9) << col;
-
-    // The champion between two rows of asterisks, light red, no number.
-    EXPECT_EQ(h.row(2).substr(0, 22), " " + std::string(20, '*') + " ");
-    EXPECT_EQ(h.row(4).substr(0, 22), " " + std::string(20, '*') + " ");
-    EXPECT_EQ(h.row(3).substr(0, 35), " The Champ                10   45  ");
-    for (int col : {2, 10, 27, 28, 32, 33}) EXPECT_EQ(h.attr(col, 3), 12) << col;
-    EXPECT_EQ(h.attr(2, 2), 12);
-    EXPECT_EQ(h.attr(21, 4), 12);
-
-    // Entries 2 to 5 on rows 9 to 12 in red; 6 to 10 on rows 18 to 22 in cyan.
-    for (int n = 2; n <= 5; ++n) {
-        SCOPED_TRACE(n);
-        int row = n + 7;
-        std::string expected = std::string(20, ' ') + std::to_string(n) + "   The Champ" + std::string(16, ' ') +
-                               std::to_string(11 - n) + (11 - n < 10 ? "    " : "   ") + std::to_string((10 - n) * 5);
-        EXPECT_EQ(h.row(row).substr(0, expected.size()), expected);
-        for (int col : {21, 25, 50, 55}) EXPECT_EQ(h.attr(col, row), 4) << col;
-    }
-    for (int n = 6; n <= 10; ++n) {
-        SCOPED_TRACE(n);
-        int row = n + 12;
-        EXPECT_EQ(h.text(43, row, 2), n < 10 ? std::to_string(n) + " " : "10");
-        EXPECT_EQ(h.text(47, row, 10), "The Champ ");
-        EXPECT_EQ(h.text(72, row, 2), std::to_string(11 - n) + " ");
-        std::string points = std::to_string((10 - n) * 5);
-        EXPECT_EQ(h.text(77, row, static_cast<int>(points.size()) + 1), points + " ");
-        for (int col : {43, 47, 72, 77}) EXPECT_EQ(h.attr(col, row), 3) << col;
-    }
-    EXPECT_EQ(h.text(43, 22, 2), "10");
-    EXPECT_EQ(h.text(72, 22, 1), "1");
-    EXPECT_EQ(h.text(77, 22, 1), "0");
-
-    // Nothing of a name's line end shows, and nothing else stands on the screen.
-    for (int row : {1, 5, 6, 7, 13, 14, 15, 16, 17, 23, 24}) EXPECT_EQ(h.row(row), std::string(80, ' ')) << row;
-    EXPECT_EQ(h.text(49, 25, 29), "Press ENTER to continue . . .");
+    support::ExpectGolden("topten", support::ScreenImage(h.screen()));
     EXPECT_EQ(h.screen().colour(), 7);
 }
 

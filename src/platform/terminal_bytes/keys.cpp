@@ -39,12 +39,14 @@ struct Ss3Plain {
     int code;  // an ordinary key code (the keypad in application mode)
 };
 
-// CSI <params> final, the parameters being empty or 1 plus an optional modifier.
+// The keys a final byte names, after either introducer: CSI <params> final, the parameters being
+// empty or 1 plus an optional modifier; SS3 <modifier> final, the cursor keys in application mode and
+// F1-F4. The lower-case letters are rxvt's cursor keys with Shift (after CSI) or Ctrl (after SS3).
 // clang-format off
-constexpr ByFinal kCsiFinal[] = {
+constexpr ByFinal kByFinal[] = {
     {'A', kUp}, {'B', kDown}, {'C', kRight}, {'D', kLeft}, {'H', kHome}, {'F', kEnd},
     {'P', kF1}, {'Q', kF2},   {'R', kF3},    {'S', kF4},
-    {'a', kUp}, {'b', kDown}, {'c', kRight}, {'d', kLeft},  // rxvt shifted cursor keys
+    {'a', kUp}, {'b', kDown}, {'c', kRight}, {'d', kLeft},
 };
 // clang-format on
 // CSI <number> [; modifier] ~ (also rxvt's ^ $ @ endings for Ctrl and Shift).
@@ -57,13 +59,8 @@ constexpr ByNumber kCsiNumber[] = {
 // clang-format on
 // The Linux console's F1-F5: CSI [ letter.
 constexpr ByFinal kLinuxF[] = {{'A', kF1}, {'B', kF2}, {'C', kF3}, {'D', kF4}, {'E', kF5}};
-// SS3 <modifier> final: cursor keys in application mode and F1-F4.
+// SS3 final with no parameters: the keypad in application mode.
 // clang-format off
-constexpr ByFinal kSs3Final[] = {
-    {'A', kUp}, {'B', kDown}, {'C', kRight}, {'D', kLeft}, {'H', kHome}, {'F', kEnd},
-    {'P', kF1}, {'Q', kF2},   {'R', kF3},    {'S', kF4},
-    {'a', kUp}, {'b', kDown}, {'c', kRight}, {'d', kLeft},  // rxvt Ctrl cursor keys
-};
 constexpr Ss3Plain kSs3Keypad[] = {
     {'M', 13},  {'j', '*'}, {'k', '+'}, {'l', ','}, {'m', '-'}, {'n', '.'}, {'o', '/'}, {'X', '='},
     {'p', '0'}, {'q', '1'}, {'r', '2'}, {'s', '3'}, {'t', '4'}, {'u', '5'}, {'v', '6'}, {'w', '7'},
@@ -94,6 +91,13 @@ Decoded unfinished(std::size_t have, bool complete, Skip kind, Skip& skip) {
     if (have < kLongestSequence) return need_more();
     skip = kind;
     return dropped(have);
+}
+
+// The scan code kByFinal gives a final byte; 0 for none.
+int final_scan(unsigned char final) {
+    for (const ByFinal& entry : kByFinal)
+        if (final == static_cast<unsigned char>(entry.final)) return entry.scan;
+    return 0;
 }
 
 unsigned char at(std::string_view bytes, std::size_t i) { return static_cast<unsigned char>(bytes[i]); }
@@ -203,8 +207,7 @@ Decoded csi(std::string_view bytes, std::size_t start, bool complete, Skip& skip
         return dropped(used);
     }
     if (values[0] > 1) return dropped(used);
-    for (const ByFinal& entry : kCsiFinal)
-        if (final == static_cast<unsigned char>(entry.final)) return scan_key(static_cast<int>(used), entry.scan);
+    if (int scan = final_scan(final)) return scan_key(static_cast<int>(used), scan);
     return dropped(used);
 }
 
@@ -219,8 +222,7 @@ Decoded ss3(std::string_view bytes, std::size_t start, bool complete, Skip& skip
     std::vector<int> values;
     if (used > kLongestSequence || !numbers(bytes.substr(start, i - start), values)) return dropped(used);
     unsigned char final = at(bytes, i);
-    for (const ByFinal& entry : kSs3Final)
-        if (final == static_cast<unsigned char>(entry.final)) return scan_key(static_cast<int>(used), entry.scan);
+    if (int scan = final_scan(final)) return scan_key(static_cast<int>(used), scan);
     if (i == start)
         for (const Ss3Plain& entry : kSs3Keypad)
             if (final == static_cast<unsigned char>(entry.final)) return key(static_cast<int>(used), entry.code);

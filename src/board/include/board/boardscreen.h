@@ -16,7 +16,8 @@ enum class Field {
     kBest,      // (57, 4): saved board, the best-score field as read
     kChampion,  // (57, 20): saved board, the champion field as read
 };
-inline constexpr int kPlain = -1;  // write through standard output, which keeps the cells' colours
+inline constexpr int kLabelColour = 7;  // light grey: the panel's labels and the values behind them
+inline constexpr int kPlain = -1;       // write through standard output, which keeps the cells' colours
 
 // A value that changes in place: `blanks` blanks, back as many columns, then the number, so that a
 // shorter number leaves no digit of a longer one that fits the blanks. Through console output in
@@ -31,7 +32,10 @@ void WipeLifeMark(int n);              // blanks the mark of life n through stan
 
 void ShowColourLegend();                 // "ACTIVE COLOURS:" at (1, 8) and a swatch per colour below it
 void ShowBoardTitle(const char* title);  // a saved board's title at (20, 1), its colours at (50, 1)
-void ShowHintLabel();                    // "Hint: " at (62, 8)
-void ShowHint(char label);               // the hint itself at (69, 8)
+// A board's par on its blank row 2, "Par: " at (40, 2) as the saved board's labels stand, for the
+// boards that came from elsewhere (a file named on the command line, a code, a day's board).
+void ShowPar(int par);
+void ShowHintLabel();       // "Hint: " at (62, 8)
+void ShowHint(char label);  // the hint itself at (69, 8)
 
 void GameOver();  // the board screen again, GAME OVER on the message line, the ENTER prompt

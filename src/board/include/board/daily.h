@@ -23,5 +23,9 @@ BoardHeader DailyBoard(plat::Date date, int colours);
 // Its board file's name without ".brd": "d" and the date as YYMMDD, "d261225".
 std::string DailyName(plat::Date date);
 
+// The date a player names ("2026-12-25") for the board of a past day: null with day set when it is a
+// day from 2000-01-01 to today, else what is wrong with it ("is after today ...").
+const char* ReadDay(const char* text, plat::Date today, plat::Date* day);
+
 // "DELUXE QUENDAR 2026-12-25, 3 colours: 14 presses, par 12"
 std::string ResultLine(plat::Date date, int colours, int presses, int par);

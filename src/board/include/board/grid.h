@@ -1,14 +1,15 @@
-// The grid: the constant cell labels, the state of every light, every conversion between a position,
+// The grid: the constant cell labels, the state of every light, the conversions between a position,
 // its label, its cell code and its move code, and the grid operations (reset, one step of a light, a
-// press with its neighbours, the solved test) together with the one drawing of a cell.
+// press with its neighbours, the solved test) together with the one drawing of a cell, each as the
+// board's rule (rule.h) has it.
 #pragma once
 
 #include <cstdint>
 
-extern const char board[8][8];    // cell labels A-Z, 0-9 in reading order; the ring holds blanks
-extern signed char status[8][8];  // -1 OFF, 1..nocolours lit, 0 on the ring
+extern const char (&board)[8][8];  // cell labels A-Z, 0-9 in reading order; the ring holds blanks
+extern signed char status[8][8];   // -1 OFF, 1..nocolours lit, 0 on the ring
 
-// Cell number n = (y - 1) * 6 + x; cell code 64 + n; move code 96 + n.
+// A cell's label, cell code and move code, as the board's rule has them (rule.h).
 char CellCode(int y, int x);            // the cell code of a grid position
 char CellLabel(char cellcode);          // the board label of a cell code ('[' .. 'd' -> '0' .. '9')
 char MoveCell(unsigned char movecode);  // the cell code of a move code (32 less)
@@ -20,7 +21,7 @@ int ColoursInPlay();                    // nocolours held to 1..3, the colours t
 void InitBoard();                       // ring 0, every cell OFF; draws nothing
 void Update(int y, int x);              // advances one light and redraws it; outside 1..6 does nothing
 void Press(int y, int x, bool spread);  // the cell, then (spread) below, above, right and left
-int Check();                            // 1 when all 36 lights are OFF
+int Check();                            // 1 when every light is OFF
 // Where the light of the cell (y, x) stands on the board screen: three cells from column
 // LightColumn(x) of row LightRow(y), six columns and two rows apart. The board screen's frame is
 // drawn around them.

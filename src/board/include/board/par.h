@@ -9,12 +9,10 @@
 #include <optional>
 
 #include "board/boardfile.h"
+#include "board/rule.h"
 
-inline constexpr int kLights = 36;
-
-// The lights of a board by cell number less one (reading order), each 0 for OFF or the ON colour.
-using Lights = std::array<int, kLights>;
-// How many times to press each light, by the same numbering.
+// The lights of a board are the rule's Lights: by cell number less one (reading order), each 0 for
+// OFF or the ON colour. How many times to press each light, by the same numbering.
 using PressCounts = std::array<int, kLights>;
 
 // The board that the press list of a board file builds, as the replay builds it: each listed press

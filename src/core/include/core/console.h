@@ -3,6 +3,10 @@
 // the digit reader.
 #pragma once
 
+// Light grey, blinking: what the eye is called to (the ENTER of the prompt, a value or a life mark
+// that has just changed).
+inline constexpr int kBlinking = 135;
+
 // The key codes the prompts of every screen take, as the console's key reader delivers them.
 inline constexpr int kBackspace = 8;
 inline constexpr int kLineFeed = 10;  // Ctrl-J or Ctrl-ENTER: taken by no field, echoed by no prompt

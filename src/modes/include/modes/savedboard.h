@@ -6,6 +6,7 @@
 #include <string>
 
 #include "board/boardfile.h"
+#include "platform/platform.h"
 
 void BoardPlay();  // play a board file against its own best score
 
@@ -21,10 +22,14 @@ int PlayBoardFile(const char* filename, const char* shown, const std::function<v
 // that file.
 void PlayPuzzle(const BoardHeader& puzzle);
 
-// Deals today's board for the settings' colour count, keeps it as the day's board file (or plays
-// that file again) and plays it; when it is solved, its result line goes to dailyresult.
-void PlayDaily();
+// Deals the day's board (today's, or a past day's) for the settings' colour count, keeps it as that
+// day's board file (or plays that file again) and plays it, noting the day in the record of days;
+// when it is solved, its result line goes to dailyresult and the record's statistics to dailystats.
+void PlayDaily(plat::Date day);
 
 // The result line of today's board once solved in this run ("DELUXE QUENDAR 2026-12-25, 3 colours:
 // 14 presses, par 12"); empty before.
 extern std::string dailyresult;
+// The statistics of the day's colour count once the day's board is solved in this run, a line each
+// ending in "\n"; empty before.
+extern std::string dailystats;

@@ -49,6 +49,7 @@ enum class FieldName : std::uint8_t {
     kChampion,
     kLegend,   // the colour legend: its heading, and each swatch with state its colour number
     kMessage,  // the message rows
+    kPar,      // a board's par
 };
 struct Tag {
     Role role = Role::kText;

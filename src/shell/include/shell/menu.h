@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/boardfile.h"
+#include "platform/platform.h"
 
 // What the game opens with: the title screen, or, past it, a board played as menu choice 5 plays
 // one, after whose ENTER prompt comes the main menu.
@@ -13,6 +14,7 @@ struct FirstBoard {
     std::string file;      // File: the board file's path
     std::string shown;     // File: the name the messages give it
     BoardHeader puzzle{};  // Puzzle: the board of a code, kept as a file named after its title
+    plat::Date day{};      // Daily: the day whose board is played; year 0 for today
 };
 
 // The whole game on the installed back end; ends through EndProgram.

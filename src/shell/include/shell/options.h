@@ -5,19 +5,23 @@
 #include <string>
 #include <vector>
 
+#include "shell/menu.h"
+
 struct Options {
-    enum class Action { kPlay, kHelp, kVersion, kCode, kError };
+    enum class Action { kPlay, kHelp, kVersion, kCode, kStats, kError };
     enum class Folder { kCurrent, kGiven, kUser };
-    enum class First { kTitle, kFile, kBoard, kDaily };  // what the game opens with
 
     Action action = Action::kPlay;
     Folder folder = Folder::kCurrent;  // where the game's files are kept and looked for
     std::string dir;                   // Given: the folder named by -d, as typed
     bool silent = false;               // -s: no sound device opened, no tone sounded
     bool patterns = false;             // -p: every light state drawn with glyphs of its own
-    First first = First::kTitle;       // a FILE.brd, --board CODE or --daily: a board past the title
-    std::string board;                 // File and Code: the board file as typed; Board: the code
     std::string problem;               // Error: what is wrong, one line without the program's name
+    // A FILE.brd, --board CODE or --daily: a board past the title, as the game's loop names it.
+    FirstBoard::Kind first = FirstBoard::Kind::kTitle;
+    // First File: the board file as typed; first Puzzle, and action Code: the code; first Daily: the
+    // date as typed, "" for today.
+    std::string board;
 };
 
 // The words after the program's name, read left to right; -h and -V end the reading where they

@@ -3,7 +3,10 @@
 
 #include <cstdint>
 
-extern char champs[10][21];          // names, each ending with its "\n"
+// A name line of the table: at most 20 characters with its line end, and the terminator.
+constexpr int kNameLine = 21;
+
+extern char champs[10][kNameLine];   // names, each ending with its "\n"
 extern std::int16_t highlevels[10];  // level reached by each entry
 extern std::int16_t highscores[10];  // score of each entry, best first
 

@@ -4,12 +4,26 @@
 // uses it.
 #pragma once
 
+#include <cstdio>
 #include <string>
+
+#include "platform/platform.h"
 
 namespace plat::terminal {
 
 // True when standard input and standard output are both terminals.
 bool usable();
+
+// When standard output is not a terminal but the process has a controlling terminal, the game is
+// played on that terminal (/dev/tty; standard input too, when it is not a terminal) and standard
+// output is kept for the lines the game leaves behind. True when it moved; false, nothing changed,
+// when standard output is a terminal or there is no controlling terminal.
+bool take_controlling_terminal();
+// Where the lines the game leaves behind go: standard output as the player gave it.
+std::FILE* kept_output();
+
+// The local date, before any back end is started (the command line's date checks).
+Date today();
 
 // True when the terminal's type (TERM) promises cursor control: set, not empty and not "dumb".
 bool cursor_control();
