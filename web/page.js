@@ -58,7 +58,6 @@
     for (let i = 0; i < cells.length; i += 2) { cells[i] = 32; cells[i + 1] = 7; }
   }
   blank();
-  const clickKeys = new Int16Array(COLUMNS * ROWS).fill(-1);  // the key a click on each cell is, or -1
   const cursor = { x: 1, y: 1, visible: false };
   let cursorPhase = true;
   let textPhase = true;
@@ -126,11 +125,10 @@
 
   // A new screen from the game: only the cells that changed, and the cursor's old and new cells.
   // What the screen shows, as the game says (web_backend.cpp's JSON, read once on arrival): its
-  // lights, fields, choices, prompts and click targets; null on the page's own screens.
+  // lights, swatches, fields, choices, prompts and click targets; null on the page's own screens.
   let parts = null;
-  function present(fresh, clicks, col, row, visible, freshParts) {
+  function present(fresh, col, row, visible, freshParts) {
     if (freshParts !== null) parts = JSON.parse(freshParts);
-    clickKeys.set(clicks);
     const oldX = cursor.x - 1;
     const oldY = cursor.y - 1;
     for (let i = 0; i < fresh.length; i += 2) {
@@ -163,7 +161,6 @@
       }
     }
     cursor.visible = false;
-    clickKeys.fill(-1);
     parts = null;
     drawAll();
     screenShown();
@@ -359,6 +356,11 @@
     const y = Math.floor(((clientY - box.top) / box.height) * ROWS) + 1;
     return x >= 1 && x <= COLUMNS && y >= 1 && y <= ROWS ? { x, y } : null;
   }
+  // The keys a click on the cell stands for: those of the game's target there, if any.
+  function keysAt(x, y) {
+    const target = currentParts().targets.find((t) => t.row <= y && y < t.row + (t.height || 1) && t.col <= x && x < t.col + t.width);
+    return target ? target.keys : "";
+  }
   canvas.addEventListener("pointerdown", (event) => {
     startAudio();
     if (exitStatus !== null) {
@@ -367,11 +369,11 @@
     }
     const cell = cellAt(event.clientX, event.clientY);
     if (!cell || !gameRunning) return;
-    const key = clickKeys[(cell.y - 1) * COLUMNS + cell.x - 1];
-    tapForKeyboard = key < 0 && event.pointerType !== "mouse";
-    if (key >= 0) {
+    const keys = keysAt(cell.x, cell.y);
+    tapForKeyboard = keys === "" && event.pointerType !== "mouse";
+    if (keys !== "") {
       event.preventDefault();
-      send(String.fromCharCode(key));
+      send(keys);
     }
   });
   // A tap that presses nothing brings up the device's keyboard for typed text: focused once the tap
@@ -398,11 +400,6 @@
   // they never take the keyboard's focus, which stays with the page (and with the typing field while
   // a name or a title is typed).
   const KEY_NAMES = { "\r": "ENTER", " ": "SPACE", "\b": "BACKSPACE", "\x1b": "ESC", ".": "." };
-  const FIELD_NAMES = {
-    level: "Level", score: "Score", moves: "Moves", hint: "Hint", lastmove: "Last move",
-    lives: "Lives", best: "Best score", champion: "Champion", legend: "Colours", message: "",
-  };
-  const BLOCKS = "\u2588\u2580\u2584\u258c\u2590\u2591\u2592\u2593";  // swatches and light patterns
   let viewQueued = false;
   const screenListeners = [];  // the extensions' (quendarPage.onScreen)
   let lastNews = null;  // the fields and messages as last told
@@ -428,7 +425,7 @@
 
   // The page's own screens (and the time before the first) have no parts: nothing on them is a
   // target, so their account is empty.
-  const NO_PARTS = Object.freeze({ lights: [], fields: [], choices: [], prompts: [], targets: [] });
+  const NO_PARTS = Object.freeze({ lights: [], swatches: [], fields: [], choices: [], prompts: [], targets: [] });
   function currentParts() { return parts || NO_PARTS; }
 
   // Contrast: black or white on a light, whichever reads better.
@@ -459,10 +456,10 @@
     grid.setAttribute("role", "grid");
     grid.setAttribute("aria-label", "Lights");
     const sorted = [...lights].sort((a, b) => a.row - b.row || a.col - b.col);
-    for (let at = 0; at < sorted.length; at += 6) {
+    for (const screenRow of new Set(sorted.map((light) => light.row))) {  // a row of the grid for each row of lights
       const row = document.createElement("div");
       row.setAttribute("role", "row");
-      for (const light of sorted.slice(at, at + 6)) {
+      for (const light of sorted.filter((l) => l.row === screenRow)) {
         const cell = document.createElement("div");
         cell.setAttribute("role", "gridcell");
         const colour = PALETTE[cellColour(light.col, light.row)];
@@ -481,7 +478,7 @@
   }
 
   // The text of a run of cells, for a line of the layout: runs of spaces as one, the frame's lines
-  // left out, block glyphs (the colour swatches) as a small box of their colour.
+  // left out.
   function appendText(line, col, row, width) {
     let text = "";
     const flush = () => {  // columns apart (four spaces and more) stay apart
@@ -495,14 +492,7 @@
     };
     for (let x = col; x < col + width; ++x) {
       const ch = glyph(cells[2 * ((row - 1) * COLUMNS + x - 1)]);
-      if (BLOCKS.includes(ch)) {
-        flush();
-        const swatch = document.createElement("span");
-        swatch.className = "swatch";
-        swatch.setAttribute("aria-hidden", "true");
-        swatch.style.background = PALETTE[cellColour(x, row)];
-        line.append(swatch);
-      } else if (ch >= "\u2500" && ch <= "\u257f") {
+      if (ch >= "\u2500" && ch <= "\u257f") {
         text += " ";
       } else {
         text += ch;
@@ -520,6 +510,14 @@
     };
     // Each row's interactive pieces, by column: choices, prompts and the other targets.
     const pieces = Array.from({ length: ROWS + 1 }, () => []);
+    // Each colour swatch as a small box of its colour.
+    for (const swatch of p.swatches) {
+      const node = document.createElement("span");
+      node.className = "swatch";
+      node.setAttribute("aria-hidden", "true");
+      node.style.background = PALETTE[cellColour(swatch.col, swatch.row)];
+      pieces[swatch.row].push({ col: swatch.col, width: swatch.width, kind: "swatch", node });
+    }
     for (const choice of p.choices) {
       pieces[choice.row].push({ col: choice.col, width: choice.width, kind: "choice", node: keyButton(choice.keys, choice.text.trim(), "wide") });
     }
@@ -556,12 +554,10 @@
     let grid = null;
     let gridTop = ROWS + 1;
     if (p.lights.length > 0) {
-      // The lights' grid with its frame, as one block where it starts.
-      const left = Math.min(...p.lights.map((l) => l.col)) - 3;
-      const right = Math.max(...p.lights.map((l) => l.col + l.width)) + 2;
-      gridTop = Math.min(...p.lights.map((l) => l.row)) - 2;
-      const bottom = Math.max(...p.lights.map((l) => l.row)) + 2;
-      take(left, gridTop, right - left + 1, bottom - gridTop + 1);
+      // The lights' grid as one block where the first row of lights stands; the frame around them is
+      // drawing, which the lines leave out.
+      for (const light of p.lights) take(light.col, light.row, light.width);
+      gridTop = Math.min(...p.lights.map((l) => l.row));
       grid = lightsGrid(p.lights);
     }
     let list = null;
@@ -615,10 +611,9 @@
   function tellNews() {
     const now = {};
     for (const field of (parts && parts.fields) || []) {
-      let text = field.text.trim();
-      if (field.name === "lives") text = String([...text].filter((ch) => ch !== " ").length);  // one mark a life
+      const text = field.value !== undefined ? String(field.value) : field.text.trim();  // a row of marks: its count
       const key = field.name === "message" ? `message ${field.row}` : field.name;
-      now[key] = field.name === "message" ? text : `${FIELD_NAMES[field.name] || field.name}: ${text}`;
+      now[key] = field.label === "" ? text : `${field.label}: ${text}`;
     }
     const said = [];
     for (const [key, text] of Object.entries(now)) {

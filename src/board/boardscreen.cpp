@@ -27,30 +27,24 @@ constexpr char kOmega = static_cast<char>(234);
 constexpr int kFrameColour = 4;
 constexpr int kTitleColour = 3;
 constexpr int kMostMarks = 9;  // marks at columns 62 to 78, each with its blank; column 80 stays free
+constexpr int kMarksColumn = 62;
+constexpr int kLivesRow = 25;
+constexpr int kLivesWidth = 2 * kMostMarks;  // columns 62 to 79: the marks, or one mark and the count
 
 struct Place {
     int col;
     int row;
 };
 
-plat::FieldName NameOf(Field field) {
-    switch (field) {
-    case Field::kScore: return plat::FieldName::kScore;
-    case Field::kMoves:
-    case Field::kUsed: return plat::FieldName::kMoves;
-    case Field::kBest: return plat::FieldName::kBest;
-    case Field::kChampion: return plat::FieldName::kChampion;
-    }
-    return plat::FieldName::kMoves;
-}
-
 Place Where(Field field) {
     switch (field) {
     case Field::kScore: return {67, 1};
-    case Field::kMoves: return {67, 2};
+    case Field::kMoves:
+    case Field::kDepth: return {67, 2};
     case Field::kUsed: return {57, 3};
     case Field::kBest: return {57, 4};
     case Field::kChampion: return {57, 20};
+    default: break;
     }
     return {67, 2};
 }
@@ -59,12 +53,20 @@ Place Where(Field field) {
 void MoveTo(Field field) {
     Place at = Where(field);
     plat::move_cursor(at.col, at.row);
-    plat::set_tag(plat::field_tag(NameOf(field)));
+    plat::set_tag(FieldTag(field));
+}
+
+// The field's first cell takes its tag before anything is written there, so that its label leads to
+// it even while it is empty: the tag alone, the cursor left at the field.
+void TagPlace(Field field) {
+    MoveTo(field);
+    plat::tag_cells(0, 1);
+    plat::clear_tag();
 }
 
 // A value printed with its field's tag; the plain labels around it keep none.
-void Tagged(plat::FieldName field, int value) {
-    plat::set_tag(plat::field_tag(field));
+void Tagged(Field field, int value) {
+    plat::set_tag(FieldTag(field));
     plat::con_printf("%d", value);
     plat::clear_tag();
 }
@@ -82,7 +84,7 @@ void Panel() {
     case 2:
         plat::move_cursor(1, 1);
         plat::con_printf("Level: ");
-        Tagged(plat::FieldName::kLevel, levels);
+        Tagged(Field::kLevel, levels);
         plat::move_cursor(1, 3);
         Leave("----press '.' to exit----");
         plat::move_cursor(50, 2);
@@ -115,7 +117,7 @@ void Panel() {
     if (mode == 1) {
         plat::move_cursor(50, 1);
         plat::con_printf("          Score: ");
-        Tagged(plat::FieldName::kScore, score);
+        Tagged(Field::kScore, score);
     }
 }
 
@@ -160,6 +162,15 @@ void Cells() {
     }
 }
 
+// The lives field is every column the marks may take, each cell tagged with the count, so that it
+// reads as one field with the count however its marks were drawn or wiped; tags only, the cursor
+// left at the field's first column, the lives tag current.
+void TagLivesField() {
+    plat::move_cursor(kMarksColumn, kLivesRow);
+    plat::set_tag(FieldTag(Field::kLives, lives));
+    plat::tag_cells(0, kLivesWidth);
+}
+
 }  // namespace
 
 // Up to nine lives, one mark per life at column 60 + 2k. From ten lives on the row would run past
@@ -168,9 +179,9 @@ void Cells() {
 void ShowLives() {
     if (lives == 0) return;
     plat::clear_tag();
-    plat::move_cursor(55, 25);
+    plat::move_cursor(55, kLivesRow);
     plat::con_printf("Lives: ");
-    plat::set_tag(plat::field_tag(plat::FieldName::kLives));
+    TagLivesField();
     if (lives > kMostMarks) {
         std::string blanks(18, ' ');
         plat::std_printf("%s%s", blanks.c_str(), std::string(18, '\b').c_str());
@@ -190,11 +201,17 @@ void DisplayBoard() {
         ShowLives();
     else
         NoLives();
+    if (mode == 3) TagPlace(Field::kDepth);  // the depth shows from the first press on
     Frame();
     Cells();
     plat::set_colour(kLabelColour);
     plat::move_cursor(65, 19);
     plat::con_printf("LAST MOVE: ");
+    // The place of the last move is its field before the first press too, so that the label leads
+    // to it: the cell's tag alone, the cursor staying behind the label.
+    plat::set_tag(FieldTag(Field::kLastMove));
+    plat::tag_cells(1, 1);
+    plat::clear_tag();
 }
 
 void ShowValue(Field field, int blanks, std::int16_t value, int colour) {
@@ -212,6 +229,7 @@ void ShowValue(Field field, int blanks, std::int16_t value, int colour) {
 
 void ShowText(Field field, const char* text) {
     MoveTo(field);
+    plat::tag_cells(0, 1);  // an empty text leaves the field's place all the same
     plat::std_printf("%s", text);
     plat::clear_tag();
 }
@@ -225,16 +243,16 @@ void ClearValue(Field field, int blanks, int colour) {
 
 void ShowLastMove(char label) {
     plat::move_cursor(77, 19);
-    plat::set_tag(plat::field_tag(plat::FieldName::kLastMove));
+    plat::set_tag(FieldTag(Field::kLastMove));
     plat::std_printf(" \b%c", label);
     plat::clear_tag();
 }
 
 void ShowLifeMark(int n, int colour) {
     if (n < 1 || n > kMostMarks) return;
-    plat::move_cursor(60 + 2 * n, 25);
+    TagLivesField();
+    plat::move_cursor(60 + 2 * n, kLivesRow);
     plat::set_colour(colour);
-    plat::set_tag(plat::field_tag(plat::FieldName::kLives));
     plat::con_printf("%c ", kOmega);
     plat::clear_tag();
 }
@@ -243,14 +261,14 @@ void ShowLifeMark(int n, int colour) {
 // as the lost life was last drawn in it.
 void WipeLifeMark(int n) {
     if (n < 1 || n > kMostMarks) return;
-    plat::move_cursor(60 + 2 * n, 25);
+    TagLivesField();
+    plat::move_cursor(60 + 2 * n, kLivesRow);
     plat::set_colour(kBlinking);
-    plat::set_tag(plat::field_tag(plat::FieldName::kLives));
     plat::std_printf("  ");
     plat::clear_tag();
 }
 
-// Each swatch is tagged as the legend with its colour's number.
+// Each swatch is tagged with the light state whose look it shows.
 void ShowColourLegend() {
     plat::set_colour(kLabelColour);
     plat::clear_tag();
@@ -259,7 +277,7 @@ void ShowColourLegend() {
     for (int k = 1; k <= nocolours && k <= 3; ++k) {
         plat::set_colour(lightcolour[k]);
         plat::move_cursor(5, 8 + 2 * k);
-        plat::set_tag(plat::field_tag(plat::FieldName::kLegend, k));
+        plat::set_tag(plat::swatch_tag(k));
         plat::con_printf("%c", LightGlyph(k));
     }
     plat::clear_tag();
@@ -277,7 +295,7 @@ void ShowBoardTitle(const char* title) {
     plat::con_printf("ACTIVE COLOURS: ");
     for (int k = 1; k <= nocolours; ++k) {
         plat::set_colour(lightcolour[k]);
-        plat::set_tag(plat::field_tag(plat::FieldName::kLegend, k));
+        plat::set_tag(plat::swatch_tag(k));
         plat::con_printf("%c", LightGlyph(k));
         plat::clear_tag();
         plat::con_printf(" ");
@@ -289,7 +307,7 @@ void ShowPar(int par) {
     plat::set_colour(kLabelColour);
     plat::move_cursor(40, 2);
     plat::con_printf("            Par: ");
-    Tagged(plat::FieldName::kPar, par);
+    Tagged(Field::kPar, par);
 }
 
 void ShowHintLabel() {
@@ -300,7 +318,7 @@ void ShowHintLabel() {
 
 void ShowHint(char label) {
     plat::move_cursor(69, 8);
-    plat::set_tag(plat::field_tag(plat::FieldName::kHint));
+    plat::set_tag(FieldTag(Field::kHint));
     plat::std_printf("%c", label);
     plat::clear_tag();
 }

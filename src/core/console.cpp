@@ -3,6 +3,7 @@
 // the two text fields of the line editor (names and file names) and the menu's digit reader. They
 // hold no state of their own and reach the console only through plat::.
 #include "core/console.h"
+#include "core/fields.h"
 #include "core/lineeditor.h"
 #include "platform/platform.h"
 
@@ -110,7 +111,7 @@ char Lcase(char lookletter) {
 
 // The row and what is written on it next are the message, until another tag is set.
 void Statement(int statementrow) {
-    plat::set_tag(plat::field_tag(plat::FieldName::kMessage));
+    plat::set_tag(FieldTag(Field::kMessage));
     plat::move_cursor(1, statementrow);
     for (int column = 1; column <= plat::kColumns; ++column) plat::std_printf(" ");
     plat::move_cursor(1, statementrow);

@@ -26,7 +26,7 @@ constexpr int kLabelsOnRow22 = 29;    // labels after "Writing to file . . ." be
 
 // The depth and the last press, right of their labels (normal designer only).
 void ShowDepth(std::int16_t depth, unsigned char lastmove) {
-    ShowValue(Field::kMoves, 2, depth);
+    ShowValue(Field::kDepth, 2, depth);
     ShowLastMove(lastmove == kNone ? ' ' : CellLabel(MoveCell(lastmove)));
 }
 

@@ -48,8 +48,8 @@ void Solved(std::int16_t depth, std::int16_t xlife) {
     score = static_cast<std::int16_t>(score + depth);
     ShowValue(Field::kMoves, kMovesBlanks, depth, kBlinking);
     if (levels % xlife == 0) {
-        ShowLifeMark(lives + 1, kBlinking);
         ++lives;
+        ShowLifeMark(lives, kBlinking);
     }
     ++levels;
     Message("Success!  We will proceed to greater challenges . . .");

@@ -1,7 +1,9 @@
 // The reader of the cells' tags: runs of one row become the screen's parts, and the parts become the
-// JSON the web page takes. It knows no screen: where each part is, and what it is, come from the tags.
+// JSON the web page takes. It knows no screen: where each part is, and what it is, come from the
+// tags; what each field is called comes from the game (name_field).
 #include "platform/parts.h"
 
+#include <array>
 #include <cstdio>
 
 #include "platform/cp437.h"
@@ -9,6 +11,15 @@
 namespace plat {
 
 namespace {
+
+struct Naming {
+    std::string name;
+    std::string label;
+};
+std::array<Naming, 256>& Namings() {
+    static std::array<Naming, 256> namings;  // by field number
+    return namings;
+}
 
 // Whether the cell at col continues the run that began with tag `first`.
 bool SameRun(const Tag& first, const Tag& tag) {
@@ -31,6 +42,8 @@ void AddPart(Parts& parts, const Screen& screen, int row, int first, int last) {
     part.role = tag.role;
     part.field = tag.field;
     part.state = tag.state;
+    part.value = tag.role == Role::kField ? tag.value : -1;
+    part.colour = screen.at(first, row).attr & 15;
     part.col = first;
     part.row = row;
     part.width = last - first + 1;
@@ -47,6 +60,7 @@ void AddPart(Parts& parts, const Screen& screen, int row, int first, int last) {
     if (tag.role != Role::kPrompt) part.keys = KeysOf(tag);
     switch (tag.role) {
     case Role::kLight: parts.lights.push_back(part); break;
+    case Role::kSwatch: parts.swatches.push_back(part); break;
     case Role::kChoice: parts.choices.push_back(part); break;
     case Role::kPrompt:
     case Role::kEntry: parts.prompts.push_back(part); break;
@@ -66,24 +80,6 @@ void AddTargets(Parts& parts, const Screen& screen, int row) {
         if (tag.count > 0) parts.targets.push_back({KeysOf(tag), col, row, end - col + 1, 1});
         col = end + 1;
     }
-}
-
-void Quoted(std::string& out, const std::string& utf8) {
-    out += '"';
-    for (char c : utf8) {
-        auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", byte);
-            out += escape;
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
 }
 
 // Each key code as the character of that number: below 128 its own byte, above as UTF-8.
@@ -107,29 +103,97 @@ std::string TextUtf8(const std::string& text) {
     return out;
 }
 
-void Place(std::string& out, int col, int row, int width) {
-    out += ",\"col\":" + std::to_string(col) + ",\"row\":" + std::to_string(row) +
-           ",\"width\":" + std::to_string(width);
+void Quoted(std::string& out, const std::string& utf8) {
+    out += '"';
+    for (char c : utf8) {
+        auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", byte);
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
 }
+
+// The one JSON writer: an object's members, each written after the one before it.
+class Members {
+public:
+    explicit Members(std::string& out) : out_(out) {}
+    Members& text(const char* name, const std::string& utf8) {
+        key(name);
+        Quoted(out_, utf8);
+        return *this;
+    }
+    Members& texts(const char* name, const std::vector<std::string>& utf8) {
+        key(name);
+        out_ += '[';
+        for (std::size_t i = 0; i < utf8.size(); ++i) {
+            if (i > 0) out_ += ',';
+            Quoted(out_, utf8[i]);
+        }
+        out_ += ']';
+        return *this;
+    }
+    Members& number(const char* name, int value) {
+        key(name);
+        out_ += std::to_string(value);
+        return *this;
+    }
+    Members& flag(const char* name, bool value) {
+        key(name);
+        out_ += value ? "true" : "false";
+        return *this;
+    }
+    Members& place(int col, int row, int width) { return number("col", col).number("row", row).number("width", width); }
+    // An array of objects, each item's members written by write(Members&, item).
+    template <typename Items, typename Write>
+    Members& list(const char* name, const Items& items, Write write) {
+        key(name);
+        out_ += '[';
+        bool first = true;
+        for (const auto& item : items) {
+            if (!first) out_ += ',';
+            first = false;
+            out_ += '{';
+            Members inner(out_);
+            write(inner, item);
+            out_ += '}';
+        }
+        out_ += ']';
+        return *this;
+    }
+
+private:
+    void key(const char* name) {
+        if (!empty_) out_ += ',';
+        empty_ = false;
+        out_ += '"';
+        out_ += name;
+        out_ += "\":";
+    }
+    std::string& out_;
+    bool empty_ = true;
+};
 
 }  // namespace
 
-const char* field_name(FieldName field) {
-    switch (field) {
-    case FieldName::kLevel: return "level";
-    case FieldName::kScore: return "score";
-    case FieldName::kMoves: return "moves";
-    case FieldName::kHint: return "hint";
-    case FieldName::kLastMove: return "lastmove";
-    case FieldName::kLives: return "lives";
-    case FieldName::kBest: return "best";
-    case FieldName::kChampion: return "champion";
-    case FieldName::kLegend: return "legend";
-    case FieldName::kMessage: return "message";
-    case FieldName::kPar: return "par";
-    case FieldName::kNone: break;
-    }
-    return "";
+void name_field(int field, const char* name, const char* label) {
+    if (field < 1 || field > 255) return;
+    Namings()[static_cast<std::size_t>(field)] = {name, label};
+}
+
+const char* field_name(int field) {
+    return field >= 0 && field <= 255 ? Namings()[static_cast<std::size_t>(field)].name.c_str() : "";
+}
+
+const char* field_label(int field) {
+    return field >= 0 && field <= 255 ? Namings()[static_cast<std::size_t>(field)].label.c_str() : "";
 }
 
 Parts read_parts(const Screen& screen) {
@@ -148,56 +212,31 @@ Parts read_parts(const Screen& screen) {
     return parts;
 }
 
-std::string parts_json(const Parts& parts) {
-    std::string out = "{\"lights\":[";
-    for (std::size_t i = 0; i < parts.lights.size(); ++i) {
-        const Part& p = parts.lights[i];
-        out += i == 0 ? "{\"label\":" : ",{\"label\":";
-        Quoted(out, KeysUtf8(p.keys));
-        out += ",\"state\":" + std::to_string(p.state);
-        Place(out, p.col, p.row, p.width);
-        out += '}';
-    }
-    out += "],\"fields\":[";
-    for (std::size_t i = 0; i < parts.fields.size(); ++i) {
-        const Part& p = parts.fields[i];
-        out += i == 0 ? "{\"name\":" : ",{\"name\":";
-        Quoted(out, field_name(p.field));
-        out += ",\"text\":";
-        Quoted(out, TextUtf8(p.text));
-        Place(out, p.col, p.row, p.width);
-        if (p.state != 0) out += ",\"state\":" + std::to_string(p.state);
-        out += '}';
-    }
-    out += "],\"choices\":[";
-    for (std::size_t i = 0; i < parts.choices.size(); ++i) {
-        const Part& p = parts.choices[i];
-        out += i == 0 ? "{\"keys\":" : ",{\"keys\":";
-        Quoted(out, KeysUtf8(p.keys));
-        out += ",\"text\":";
-        Quoted(out, TextUtf8(p.text));
-        Place(out, p.col, p.row, p.width);
-        out += '}';
-    }
-    out += "],\"prompts\":[";
-    for (std::size_t i = 0; i < parts.prompts.size(); ++i) {
-        const Part& p = parts.prompts[i];
-        out += i == 0 ? "{\"keys\":" : ",{\"keys\":";
-        Quoted(out, KeysUtf8(p.keys));
-        out += ",\"text\":";
-        Quoted(out, TextUtf8(p.text));
-        Place(out, p.col, p.row, p.width);
-        out += p.role == Role::kEntry ? ",\"entry\":true}" : ",\"entry\":false}";
-    }
-    out += "],\"targets\":[";
-    for (std::size_t i = 0; i < parts.targets.size(); ++i) {
-        const Target& t = parts.targets[i];
-        out += i == 0 ? "{\"keys\":" : ",{\"keys\":";
-        Quoted(out, KeysUtf8(t.keys));
-        Place(out, t.col, t.row, t.width);
-        out += ",\"height\":" + std::to_string(t.height) + '}';
-    }
-    out += "]}";
+std::string parts_json(const Parts& parts, const std::vector<std::string>* said) {
+    std::string out = "{";
+    Members json(out);
+    json.list("lights", parts.lights, [](Members& m, const Part& p) {
+        m.text("label", KeysUtf8(p.keys)).number("state", p.state).place(p.col, p.row, p.width);
+    });
+    json.list("swatches", parts.swatches,
+              [](Members& m, const Part& p) { m.number("state", p.state).place(p.col, p.row, p.width); });
+    json.list("fields", parts.fields, [](Members& m, const Part& p) {
+        m.text("name", field_name(p.field)).text("label", field_label(p.field)).text("text", TextUtf8(p.text));
+        m.place(p.col, p.row, p.width);
+        if (p.value >= 0) m.number("value", p.value);
+    });
+    json.list("choices", parts.choices, [](Members& m, const Part& p) {
+        m.text("keys", KeysUtf8(p.keys)).text("text", TextUtf8(p.text)).place(p.col, p.row, p.width);
+    });
+    json.list("prompts", parts.prompts, [](Members& m, const Part& p) {
+        m.text("keys", KeysUtf8(p.keys)).text("text", TextUtf8(p.text)).place(p.col, p.row, p.width);
+        m.flag("entry", p.role == Role::kEntry);
+    });
+    json.list("targets", parts.targets, [](Members& m, const Target& t) {
+        m.text("keys", KeysUtf8(t.keys)).place(t.col, t.row, t.width).number("height", t.height);
+    });
+    if (said != nullptr) json.texts("said", *said);
+    out += '}';
     return out;
 }
 

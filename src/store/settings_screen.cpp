@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/console.h"
+#include "core/fields.h"
 #include "core/patterns.h"
 #include "core/state.h"
 #include "platform/platform.h"
@@ -25,13 +26,15 @@ int Width(int value) {
 // the wrap value is reached. A value outside the cycle (only a hand-edited file gives one) would never
 // meet the wrap value, so it goes straight to the restart value instead. "%d " wipes the second digit
 // of a two-digit value; a wider hand-edited value gets the extra blanks it needs.
-void StepNumber(std::int16_t& value, int valuecol, int row, int wrap, int restart) {
+void StepNumber(Field field, std::int16_t& value, int valuecol, int row, int wrap, int restart) {
     int shown = 0;
     int c;
     do {
         plat::move_cursor(valuecol, row);
+        plat::set_tag(FieldTag(field));
         plat::con_printf("%d ", value);
         for (int extra = shown - Width(value) - 1; extra > 0; --extra) plat::con_printf(" ");
+        plat::clear_tag();
         shown = Width(value);
         c = plat::read_key();
         if (c == kSpace) {
@@ -72,6 +75,7 @@ void StepColour(int i) {
     plat::con_printf("\"ON\" colour #%d: ", i);
     plat::set_colour(lightcolour[i]);
     plat::move_cursor(17, row);
+    plat::set_tag(plat::swatch_tag(i));
     plat::con_printf("%c", LightGlyph(i));  // the swatch
     int c;
     do {
@@ -84,6 +88,7 @@ void StepColour(int i) {
         plat::move_cursor(17, row);
         plat::con_printf("%c", LightGlyph(i));  // the swatch
     } while (c != kEnter);
+    plat::clear_tag();
     Tune(kCueAccept);
 }
 
@@ -103,7 +108,7 @@ void PutSettings() {
     plat::clear_tag();
     plat::move_cursor(1, 3);
     plat::con_printf("Colours (difficulty): ");
-    StepNumber(nocolours, 23, 3, 4, 1);
+    StepNumber(Field::kColours, nocolours, 23, 3, 4, 1);
 
     // The new count at once: raising it offers the added colours here. lightcolour has three ON slots,
     // whatever count a hand-edited file left behind.
@@ -112,13 +117,13 @@ void PutSettings() {
 
     plat::move_cursor(1, 11);
     plat::con_printf("Depth of starting level: ");
-    StepNumber(firstlevel, 26, 11, 16, 1);
+    StepNumber(Field::kFirstLevel, firstlevel, 26, 11, 16, 1);
     plat::move_cursor(1, 13);
     plat::con_printf("Number of extra moves allowed on each level: ");
-    StepNumber(GRACE, 46, 13, 16, 2);
+    StepNumber(Field::kGrace, GRACE, 46, 13, 16, 2);
     plat::move_cursor(1, 15);
     plat::con_printf("Number of levels between extra lives: ");
-    StepNumber(XLIFE, 39, 15, 16, 5);
+    StepNumber(Field::kExtraLife, XLIFE, 39, 15, 16, 5);
 
     if (!SaveSettings()) {
         // The new values stay in effect for this run; the player is told they will not outlive it.

@@ -9,11 +9,13 @@
 
 #include "board/grid.h"
 #include "core/console.h"
+#include "core/fields.h"
 #include "core/lineeditor.h"
 #include "core/state.h"
 #include "platform/parts.h"
 #include "platform/platform.h"
 #include "shell/menu.h"
+#include "store/settings.h"
 #include "support/harness.h"
 
 namespace {
@@ -143,17 +145,18 @@ TEST_F(PartsTest, NormalGameBoardScreenNamesItsLightsAndFields) {
                                  "level@8,1=" + std::to_string(levels),
                                  "score@67,1=0",
                                  "moves@67,2=" + Trimmed(h.text(67, 2, 5)),
-                                 "legend@5,10=\xdb",
                                  "message@1,22=MOVE?",
                                  "lives@62,25=" + marks,
                              }))
         << shown;
     EXPECT_EQ(lives, 3);
-    for (const plat::Part& f : parts.fields) {
-        if (f.field == plat::FieldName::kLegend) {
-            EXPECT_EQ(f.state, 1);  // the swatch of colour 1
-        }
-    }
+    for (const plat::Part& f : parts.fields) EXPECT_EQ(f.value, f.field == static_cast<int>(Field::kLives) ? 3 : -1);
+    // The legend's one swatch, of colour 1, is a part of its own.
+    ASSERT_EQ(parts.swatches.size(), 1u);
+    EXPECT_EQ(parts.swatches[0].state, 1);
+    EXPECT_EQ(parts.swatches[0].col, 5);
+    EXPECT_EQ(parts.swatches[0].row, 10);
+    EXPECT_EQ(parts.swatches[0].width, 1);
     ASSERT_EQ(parts.prompts.size(), 1u);
     ExpectTheLeavePrompt(parts.prompts[0], "----press '.' to exit----");
     EXPECT_TRUE(parts.choices.empty());
@@ -166,7 +169,7 @@ TEST_F(PartsTest, PracticeBoardScreenShowsItsHint) {
     std::string hint;
     for (const plat::Part& f : parts.fields) {
         names.insert(plat::field_name(f.field));
-        if (f.field == plat::FieldName::kHint) hint = f.text;
+        if (f.field == static_cast<int>(Field::kHint)) hint = f.text;
     }
     EXPECT_EQ(names, (std::set<std::string>{"level", "moves", "hint", "message"})) << shown;
     ASSERT_EQ(hint.size(), 1u);
@@ -240,7 +243,8 @@ TEST_F(PartsTest, SettingsScreenPromptsForSpaceAndEnter) {
     EXPECT_EQ(parts.targets[1].keys, "\r");
     EXPECT_EQ(parts.targets[1].col, 34);
     EXPECT_EQ(parts.targets[1].width, 22);
-    EXPECT_TRUE(parts.fields.empty());
+    // The value being set is a field of its own, its label the text before it.
+    EXPECT_EQ(Fields(parts), (std::set<std::string>{"colours@23,3=" + std::to_string(nocolours)}));
     EXPECT_TRUE(parts.choices.empty());
 }
 
@@ -273,8 +277,10 @@ TEST(PartsJson, EveryKindOfPartWithItsTextAndKeysEscaped) {
         "\xdb"
         "A"
         "\xdb");
+    screen.set_tag(plat::swatch_tag(3));
+    screen.console_write("\xdb");
     screen.move_cursor(1, 2);
-    screen.set_tag(plat::field_tag(plat::FieldName::kLives));
+    screen.set_tag(FieldTag(Field::kLives, 12));
     screen.console_write(" \xea \"x\\ ");
     screen.move_cursor(1, 3);
     screen.set_tag(plat::choice_tag('7'));
@@ -286,15 +292,21 @@ TEST(PartsJson, EveryKindOfPartWithItsTextAndKeysEscaped) {
     screen.console_write("me");
     screen.set_tag({});
     screen.console_write("  plain");
-    EXPECT_EQ(plat::parts_json(plat::read_parts(screen)),
+    const std::vector<std::string> said = {"A \"said\"", "\xce\xa9"};
+    EXPECT_EQ(plat::parts_json(plat::read_parts(screen), &said),
               "{\"lights\":[{\"label\":\"A\",\"state\":2,\"col\":2,\"row\":1,\"width\":3}],"
-              "\"fields\":[{\"name\":\"lives\",\"text\":\"\u03a9 \\\"x\\\\\",\"col\":1,\"row\":2,\"width\":7}],"
+              "\"swatches\":[{\"state\":3,\"col\":5,\"row\":1,\"width\":1}],"
+              "\"fields\":[{\"name\":\"lives\",\"label\":\"Lives\",\"text\":\"\u03a9 \\\"x\\\\\",\"col\":1,"
+              "\"row\":2,\"width\":7,\"value\":12}],"
               "\"choices\":[{\"keys\":\"7\",\"text\":\"7 - Go\",\"col\":1,\"row\":3,\"width\":6}],"
               "\"prompts\":[{\"keys\":\"\\u000d\",\"text\":\"Press ENTER\",\"col\":1,\"row\":4,\"width\":11,"
               "\"entry\":false},{\"keys\":\"\",\"text\":\"me\",\"col\":12,\"row\":4,\"width\":2,\"entry\":true}],"
               "\"targets\":[{\"keys\":\"A\",\"col\":2,\"row\":1,\"width\":3,\"height\":1},"
               "{\"keys\":\"7\",\"col\":1,\"row\":3,\"width\":6,\"height\":1},"
-              "{\"keys\":\"\\u000d\",\"col\":1,\"row\":4,\"width\":11,\"height\":1}]}");
+              "{\"keys\":\"\\u000d\",\"col\":1,\"row\":4,\"width\":11,\"height\":1}],"
+              "\"said\":[\"A \\\"said\\\"\",\"\u03a9\"]}");
+    // Without sentences, no "said" member at all.
+    EXPECT_EQ(plat::parts_json(plat::read_parts(screen)).find("said"), std::string::npos);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/parts.h"
 #include "platform/pointer.h"
 #include "shell/menu.h"
 #include "support/harness.h"
@@ -34,13 +35,17 @@ protected:
             EXPECT_EQ(plat::pointer::keys_at(h.screen(), click.col, click.row), click.keys)
                 << "click at (" << click.col << ", " << click.row << ") on\n"
                 << shown;
-        // The whole table at once says the same for every cell.
-        std::vector<int> map = plat::pointer::key_map(h.screen());
-        ASSERT_EQ(map.size(), 80u * 25u);
+        // The screen's targets, which the page takes its clicks from, say the same for every cell.
+        std::vector<std::vector<int>> table(80 * 25);
+        for (const plat::Target& target : plat::read_parts(h.screen()).targets)
+            for (int row = target.row; row < target.row + target.height; ++row)
+                for (int col = target.col; col < target.col + target.width; ++col)
+                    for (unsigned char key : target.keys)
+                        table[static_cast<std::size_t>((row - 1) * 80 + col - 1)].push_back(key);
         for (int row = 1; row <= 25; ++row) {
             for (int col = 1; col <= 80; ++col) {
-                int key = map[static_cast<std::size_t>((row - 1) * 80 + col - 1)];
-                EXPECT_EQ(plat::pointer::keys_at(h.screen(), col, row), key == 0 ? Keys{} : Keys{key})
+                EXPECT_EQ(plat::pointer::keys_at(h.screen(), col, row),
+                          table[static_cast<std::size_t>((row - 1) * 80 + col - 1)])
                     << "cell (" << col << ", " << row << ") on\n"
                     << shown;
             }

@@ -55,9 +55,11 @@ function storedFiles(page) {
   }));
 }
 
-async function open(browser, url, viewport = { width: 1280, height: 800 }) {
+// beforeLoad, when given, runs in the page before any of its scripts (with its argument).
+async function open(browser, url, viewport = { width: 1280, height: 800 }, beforeLoad = null, argument = null) {
   const page = await browser.newPage();
   page.on("pageerror", (error) => errors.push(error.message));
+  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad, argument);
   // Counts the audio contexts the page makes.
   await page.evaluateOnNewDocument(() => {
     window.audioContextsMade = 0;
@@ -952,6 +954,45 @@ test("reader_names_the_lights", (url) => inFreshBrowser(async (browser) => {
   assert.equal(await page.$eval("#news", (n) => n.getAttribute("aria-live")), "polite");
   await page.waitForFunction(() => document.getElementById("news").textContent.includes("Last move: A"), { timeout: STEP_MS });
 }), ["chromium"]);
+
+// Twelve lives, from a settings file edited by hand (a life every level from level 9), put in the
+// game's folder before it starts: the screen shows one mark and the count, and the reader says the
+// count, as the lives field's tag carries it.
+test("reader_says_twelve_lives", (url) => inFreshBrowser(async (browser) => {
+  const settings = "12\r\n10\r\n14\r\n1\r\n9\r\n5\r\n1\r\n";
+  const page = await open(browser, url, undefined, (text) => {
+    let page;
+    Object.defineProperty(window, "quendarPage", {
+      configurable: true,
+      get: () => page,
+      set(value) {
+        page = value;
+        page.beforeStart((fs) => fs.writeFile("quendar.cfg", text));
+      },
+    });
+  }, settings);
+  await toMenu(page);
+  // Every sentence the game sends with its screens from here on.
+  await page.evaluate(() => {
+    window.saidSoFar = [];
+    let last = null;
+    window.quendarPage.onScreen(() => {
+      const parts = window.quendarPage.parts();
+      if (parts !== last) window.saidSoFar.push(...(parts.said || []));
+      last = parts;
+    });
+  });
+  await page.keyboard.press("1");
+  await waitFor(page, "MOVE?");
+  assert.match((await rows(page))[24], /Lives: \u03a9 x12/);
+  const lives = await page.evaluate(() => window.quendar.parts().fields.find((f) => f.name === "lives"));
+  assert.equal(lives.value, 12);
+  assert.equal(lives.label, "Lives");
+  await page.waitForFunction(() => document.getElementById("news").textContent.includes("Lives: 12"), { timeout: STEP_MS });
+  // The game's own sentences, which came with its parts.
+  const said = await page.evaluate(() => window.saidSoFar);
+  assert.ok(said.includes("Lives: 12"), JSON.stringify(said));
+}));
 
 // ---- The run ----
 const server = await serve(resolve(pageDir));

@@ -5,17 +5,14 @@
 
 #include <cstdint>
 
+#include "core/fields.h"
+
 void DisplayBoard();  // frame, cells OFF, the panel of mode, lives, "LAST MOVE: "
 void ShowLives();     // the lives row 25 from column 55: "Lives: " and the marks, or nothing at 0
 
-// The value fields behind the panel's labels, each just right of its label.
-enum class Field {
-    kScore,     // (67, 1): the normal game's score
-    kMoves,     // (67, 2): the remaining moves, the practice stack, the designer's depth
-    kUsed,      // (57, 3): saved board, the moves used
-    kBest,      // (57, 4): saved board, the best-score field as read
-    kChampion,  // (57, 20): saved board, the champion field as read
-};
+// The value fields behind the panel's labels (core/fields.h), each just right of its label: the
+// score, the moves (the designer's depth at the same place), the moves used, the best score and the
+// champion.
 inline constexpr int kLabelColour = 7;  // light grey: the panel's labels and the values behind them
 inline constexpr int kPlain = -1;       // write through standard output, which keeps the cells' colours
 

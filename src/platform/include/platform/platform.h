@@ -32,45 +32,40 @@ void std_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 enum class Role : std::uint8_t {
     kText,    // plain text, or nothing at all
     kLight,   // a light of the grid: its label is its key, state its look
+    kSwatch,  // a sample of a light's look: state the light's state it shows (1..3)
     kChoice,  // a menu choice: a click is its key
     kPrompt,  // a prompt naming the keys it takes: a click on a cell is that cell's keys (if any)
     kEntry,   // the line editor's field while it takes a name or a title
-    kField,   // a named value of the screen
-};
-enum class FieldName : std::uint8_t {
-    kNone,
-    kLevel,
-    kScore,
-    kMoves,  // the remaining moves, the practice stack, the designer's depth, a saved board's moves used
-    kHint,
-    kLastMove,
-    kLives,
-    kBest,
-    kChampion,
-    kLegend,   // the colour legend: its heading, and each swatch with state its colour number
-    kMessage,  // the message rows
-    kPar,      // a board's par
+    kField,   // a named value of the screen: field is its number, which the game names (name_field)
 };
 struct Tag {
     Role role = Role::kText;
-    FieldName field = FieldName::kNone;  // kField: which one
-    std::uint8_t state = 0;              // kLight: 0 OFF, 1..3 lit in that colour; a legend swatch's colour
+    std::uint8_t field = 0;              // kField: the field's number, 1-255 (0 none)
+    std::uint8_t state = 0;              // kLight: 0 OFF, 1..3 lit in that colour; kSwatch: the state shown
     std::uint8_t count = 0;              // how many key codes a click stands for
     std::array<std::uint8_t, 2> keys{};  // those key codes, in order
+    std::int16_t value = -1;             // kField: the number its text stands for where the text does not
+                                         // spell it (a row of marks); -1 where the text is the value
     friend bool operator==(const Tag&, const Tag&) = default;
 };
 
 // The tags the game draws with.
 inline Tag light_tag(char label, int state) {
-    return {Role::kLight, FieldName::kNone, static_cast<std::uint8_t>(state), 1, {static_cast<std::uint8_t>(label), 0}};
+    return {Role::kLight, 0, static_cast<std::uint8_t>(state), 1, {static_cast<std::uint8_t>(label), 0}};
 }
-inline Tag choice_tag(int key) { return {Role::kChoice, FieldName::kNone, 0, 1, {static_cast<std::uint8_t>(key), 0}}; }
-inline Tag prompt_tag(int key) { return {Role::kPrompt, FieldName::kNone, 0, 1, {static_cast<std::uint8_t>(key), 0}}; }
-inline Tag prompt_tag() { return {Role::kPrompt, FieldName::kNone, 0, 0, {}}; }  // a prompt's cell with no click
-inline Tag entry_tag() { return {Role::kEntry, FieldName::kNone, 0, 0, {}}; }
-inline Tag field_tag(FieldName field, int state = 0) {
-    return {Role::kField, field, static_cast<std::uint8_t>(state), 0, {}};
+inline Tag swatch_tag(int state) { return {Role::kSwatch, 0, static_cast<std::uint8_t>(state), 0, {}}; }
+inline Tag choice_tag(int key) { return {Role::kChoice, 0, 0, 1, {static_cast<std::uint8_t>(key), 0}}; }
+inline Tag prompt_tag(int key) { return {Role::kPrompt, 0, 0, 1, {static_cast<std::uint8_t>(key), 0}}; }
+inline Tag prompt_tag() { return {Role::kPrompt, 0, 0, 0, {}}; }  // a prompt's cell with no click
+inline Tag entry_tag() { return {Role::kEntry, 0, 0, 0, {}}; }
+inline Tag field_tag(int field, int value = -1) {
+    return {Role::kField, static_cast<std::uint8_t>(field), 0, 0, {}, static_cast<std::int16_t>(value)};
 }
+
+// Gives field number `field` (1-255) its name, as the front ends' account of the screen has it, and
+// its label, as a reader says it before the value ("" for a value said alone). The game names each of
+// its fields once, before the first is drawn; a field never named has the name "" and no label.
+void name_field(int field, const char* name, const char* label);
 
 void set_tag(const Tag& tag);  // the tag of every cell written from now on
 void clear_tag();              // plain text from now on (as after clear_screen)

@@ -13,9 +13,4 @@ namespace plat::pointer {
 // for an untagged cell, or outside the screen.
 std::vector<int> keys_at(const Screen& screen, int col, int row);
 
-// The first key of every cell at once, row by row from (1, 1), 0 where a click means nothing, for a
-// back end that hands the whole table over with each screen (every target the game draws stands for
-// one key; the screen's parts list all of a target's keys).
-std::vector<int> key_map(const Screen& screen);
-
 }  // namespace plat::pointer
