@@ -75,6 +75,17 @@ const std::array<std::string, 256>& utf8_table() {
     return table;
 }
 
+// One byte for each CP437 code, for a terminal whose character set is not UTF-8: ASCII itself, a
+// look-alike for the rest (the frame's lines as '|', '-' and '+' where the DEC set is not used).
+// clang-format off
+constexpr char kLowNarrow[] = " oo****.#o#mfdd*><|!PS_|^v><L-^v";
+constexpr char kHighNarrow[] =
+    "CueaaaaceeeiiiAAEaAooouuyOUcLYPfaiounNao?--?\?!<>"
+    ".:%|++++++|+++++++++-++++++++-+++++++++++++#_[]^"
+    "aBGpSsutFOOd8fen=+><()/~o..vn2* ";
+// clang-format on
+static_assert(sizeof kLowNarrow == 33 && sizeof kHighNarrow == 129);
+
 }  // namespace
 
 char32_t to_unicode(std::uint8_t code) {
@@ -93,6 +104,13 @@ int from_unicode(char32_t cp) {
     for (const Alias& alias : kAliases)
         if (alias.cp == cp) return alias.code;
     return -1;
+}
+
+char ascii(std::uint8_t code) {
+    if (code < 32) return kLowNarrow[code];
+    if (code == 127) return '^';
+    if (code < 128) return static_cast<char>(code);
+    return kHighNarrow[code - 128];
 }
 
 }  // namespace plat::cp437

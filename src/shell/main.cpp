@@ -1,9 +1,9 @@
-// The program's entry: read the command line, make sure there is a terminal to play on, enter the
-// game's folder, set the terminal up, then run the game. Help, the version, a board's code and a
-// faulty command line are answered without a terminal and end there, as is a board file or code to
-// start with that cannot be played; nothing is drawn and no file is written before the terminal is
-// known to be there (a folder given with -d is only entered, the board file of --code or to start
-// with only read). Today's result line, once the day's board is
+// The program's entry: read the command line, make sure there is a terminal to play on (for the line
+// mode, any input and output), enter the game's folder, set the terminal up, then run the game. Help,
+// the version, a board's code and a faulty command line are answered without a terminal and end
+// there, as is a board file or code to start with that cannot be played; nothing is drawn and no
+// file is written before the terminal is known to be there (a folder given with -d is only entered,
+// the board file of --code or to start with only read). Today's result line, once the day's board is
 // solved, goes to standard output after the terminal is given back.
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +16,7 @@
 #include "board/daily.h"
 #include "core/patterns.h"
 #include "modes/savedboard.h"
+#include "platform/lines.h"
 #include "platform/platform.h"
 #include "platform/terminal.h"
 #include "shell/menu.h"
@@ -132,9 +133,12 @@ int main(int argc, char** argv) {
         if (const char* fault = ReadBoardHeader(first.file.c_str(), &header))
             return CannotPlay("'" + options.board + "' cannot be played: " + fault);
     }
-    plat::terminal::take_controlling_terminal();  // standard output elsewhere: play on the terminal
-    if (!plat::terminal::usable()) return CannotPlay(plat::terminal::kNeedsTerminal);
-    if (!plat::terminal::cursor_control()) return CannotPlay(plat::terminal::kNeedsCursorControl);
+    // The line mode plays wherever there is an input and an output, and its lines are what standard
+    // output is for; the drawn screen needs a terminal.
+    const bool lines = options.accessible || plat::lines::asked();
+    if (!lines) plat::terminal::take_controlling_terminal();  // standard output elsewhere: play on the terminal
+    if (!lines && !plat::terminal::usable()) return CannotPlay(plat::terminal::kNeedsTerminal);
+    if (!lines && !plat::terminal::cursor_control()) return CannotPlay(plat::terminal::kNeedsCursorControl);
     if (options.folder == Options::Folder::kUser) {
         std::string folder = plat::user_folder();
         if (folder.empty()) return CannotPlay("--user: there is no home folder to keep the game's files in");
@@ -145,6 +149,6 @@ int main(int argc, char** argv) {
     patterns = options.patterns || plat::terminal::no_colour() ? 1 : 0;  // no colour: the glyphs tell the states
     std::string why;
     std::atexit(PrintResult);  // before the terminal's own restore is registered, so it runs after it
-    if (!plat::terminal::start(&why)) return CannotPlay(why);
+    if (!(lines ? plat::lines::start(&why) : plat::terminal::start(&why))) return CannotPlay(why);
     QuendarMain(first);
 }

@@ -8,14 +8,14 @@
 
 namespace {
 
-enum class Kind { kDir, kUser, kSilent, kPatterns, kBoard, kDaily, kStats, kCode, kHelp, kVersion };
+enum class Kind { kDir, kUser, kSilent, kPatterns, kAccessible, kBoard, kDaily, kStats, kCode, kHelp, kVersion };
 
 constexpr char kLongOnly = '\0';
 
 // Every option the game takes, in the order --help lists them: its letters, the name of its value
 // ("" for none; in brackets when it may be left out, as --daily's date, which read_long takes) and
-// its help, each '\n' beginning a continued line. A new option is one row here (and
-// its entry in doc/quendar.6 and rules.txt, which a test holds to this table).
+// its help, each '\n' beginning a continued line. A new option is one row here, and an entry in
+// doc/quendar.6 and rules.txt, which a test holds to this table.
 struct Option {
     char short_name;
     std::string_view long_name;
@@ -32,6 +32,9 @@ constexpr Option kOptions[] = {
     {'s', "silent", "", "", Kind::kSilent,
      "no sound: neither the PC speaker nor an audio device is\nopened, and every pause keeps its length"},
     {'p', "patterns", "", "", Kind::kPatterns, "draw every state of a light with glyphs of its own"},
+    {kLongOnly, "accessible", "", "", Kind::kAccessible,
+     "play in lines of plain text, for a screen reader, a braille\ndisplay, a dumb terminal or a pipe (also "
+     "ACCESSIBLE=1)"},
     {kLongOnly, "board", "CODE", "a board code", Kind::kBoard,
      "start with the board of a board code, kept in the game's\nfolder as a board file named after its title"},
     {kLongOnly, "daily", "[DATE]", "", Kind::kDaily,
@@ -203,6 +206,7 @@ private:
             break;
         case Kind::kSilent: options_.silent = true; break;
         case Kind::kPatterns: options_.patterns = true; break;
+        case Kind::kAccessible: options_.accessible = true; break;
         case Kind::kHelp: options_.action = Options::Action::kHelp; break;
         case Kind::kVersion: options_.action = Options::Action::kVersion; break;
         case Kind::kStats: options_.action = Options::Action::kStats; break;

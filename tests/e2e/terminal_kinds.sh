@@ -342,7 +342,8 @@ case_no_color_empty() {
     e2e_quit_from_menu
 }
 
-# ---- TERM=dumb, empty or unset: the message alone, status 2, the terminal untouched ----
+# ---- TERM=dumb, empty or unset: the message alone (with the way to play in lines), status 2, the
+# terminal untouched ----
 case_dumb() {
     for setting in "export TERM=dumb" "export TERM=" "unset TERM"; do
         e2e_init "$BIN" "$SRC"
@@ -350,9 +351,11 @@ case_dumb() {
         e2e_wait_exit
         e2e_expect_status 2
         e2e_expect_restored
-        e2e_expect_row 1 "quendar: this game needs a terminal with cursor control (TERM unset or dumb)."
-        e2e_expect_row 2 "$E2E_END_MARK"
-        [ "$(e2e_tmux display -p -t game '#{alternate_on} #{cursor_flag} #{cursor_x} #{cursor_y}')" = "0 1 0 2" ] ||
+        # One line, which the 80 columns wrap.
+        e2e_expect_row 1 "quendar: this game needs a terminal with cursor control (TERM unset or dumb). Tr"
+        e2e_expect_row 2 "y 'quendar --accessible' to play in lines."
+        e2e_expect_row 3 "$E2E_END_MARK"
+        [ "$(e2e_tmux display -p -t game '#{alternate_on} #{cursor_flag} #{cursor_x} #{cursor_y}')" = "0 1 0 3" ] ||
             e2e_fail "the terminal was written to with $setting"
         e2e_expect_workdir_empty
         e2e_cleanup

@@ -28,6 +28,7 @@ struct Reading {
     bool patterns = false;
     FirstBoard::Kind first = FirstBoard::Kind::kTitle;
     std::string board = "";
+    bool accessible = false;
 };
 
 using First = FirstBoard::Kind;
@@ -115,6 +116,19 @@ TEST(CommandLine, WordsReadAsOptions) {
         {{"--code", "a.brd", "--daily"}, Action::kError, "--code plays no board"},
         {{"--code", "a.brd", "--bogus"}, Action::kError, "unknown option '--bogus'"},
         {{"--code", "a.brd", "-h"}, Action::kHelp, "", Folder::kCurrent, "", false, false, First::kTitle, "a.brd"},
+        // The line mode goes with every other choice.
+        {{"--accessible", "-s", "x.brd"},
+         Action::kPlay,
+         "",
+         Folder::kCurrent,
+         "",
+         true,
+         false,
+         First::kFile,
+         "x.brd",
+         true},
+        {{"--accessible=yes"}, Action::kError, "option '--accessible' takes no value"},
+        {{"-a"}, Action::kError, "unknown option '-a'"},
     };
     for (const Reading& row : table) {
         std::string line;
@@ -130,6 +144,7 @@ TEST(CommandLine, WordsReadAsOptions) {
         EXPECT_EQ(got.patterns, row.patterns);
         EXPECT_EQ(got.first, row.first);
         EXPECT_EQ(got.board, row.board);
+        EXPECT_EQ(got.accessible, row.accessible);
     }
 }
 

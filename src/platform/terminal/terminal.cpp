@@ -50,13 +50,7 @@ Style terminal_style() {
     Style style;
     style.colour = terminal_drawing().colour;
     style.erase_fills = terminal_drawing().erase_fills;
-    std::string before = std::setlocale(LC_CTYPE, nullptr);
-    if (std::setlocale(LC_CTYPE, "") != nullptr) {
-        std::string set = nl_langinfo(CODESET);
-        for (char& ch : set) ch = static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch);
-        style.utf8 = set == "UTF-8" || set == "UTF8";
-    }
-    std::setlocale(LC_CTYPE, before.c_str());  // the game itself runs in the locale it started with
+    style.utf8 = utf8_locale();
     return style;
 }
 
@@ -265,6 +259,18 @@ void finish(TerminalBackend& self, int status) {
 }  // namespace
 
 bool usable() { return isatty(kInput) == 1 && isatty(kOutput) == 1; }
+
+bool utf8_locale() {
+    bool utf8 = false;
+    std::string before = std::setlocale(LC_CTYPE, nullptr);
+    if (std::setlocale(LC_CTYPE, "") != nullptr) {
+        std::string set = nl_langinfo(CODESET);
+        for (char& ch : set) ch = static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch);
+        utf8 = set == "UTF-8" || set == "UTF8";
+    }
+    std::setlocale(LC_CTYPE, before.c_str());  // the game itself runs in the locale it started with
+    return utf8;
+}
 
 bool no_colour() { return !terminal_drawing().colour; }
 

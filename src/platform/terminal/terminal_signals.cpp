@@ -50,6 +50,7 @@ volatile sig_atomic_t g_raw = 0;           // the terminal is in the game's mode
 volatile sig_atomic_t g_kiocsound = 0;     // the console speaker is in use
 volatile sig_atomic_t g_clear_screen = 0;  // restore_also's choices
 volatile sig_atomic_t g_ascii_set = 0;
+volatile sig_atomic_t g_no_bytes = 0;     // restore_modes_only
 volatile sig_atomic_t g_termination = 0;  // the first termination signal, not yet acted on; 0 for none
 volatile sig_atomic_t g_restoring = 0;    // a restore is under way, with this deadline:
 timespec g_restore_deadline{};
@@ -224,6 +225,25 @@ std::size_t offer(int fd, int flags, std::string_view bytes, const timespec& dea
     return taken;
 }
 
+namespace {
+
+// The restore's bytes, with restore_also's choices.
+void offer_restore_bytes() {
+    const std::string_view bytes = restore_bytes();
+    if (g_ascii_set) offer(kOutput, g_output_flags, {kAsciiSet, sizeof kAsciiSet - 1}, g_restore_deadline);
+    if (g_clear_screen) {
+        // Mouse reports off and colours reset, then the clear, then the cursor and the main screen.
+        constexpr std::size_t kBeforeClear = sizeof "\x1b[?1006l\x1b[?1000l\x1b[0m" - 1;
+        offer(kOutput, g_output_flags, bytes.substr(0, kBeforeClear), g_restore_deadline);
+        offer(kOutput, g_output_flags, {kClearBytes, sizeof kClearBytes - 1}, g_restore_deadline);
+        offer(kOutput, g_output_flags, bytes.substr(kBeforeClear), g_restore_deadline);
+    } else {
+        offer(kOutput, g_output_flags, bytes, g_restore_deadline);
+    }
+}
+
+}  // namespace
+
 // A signal that interrupts the restore (a second Ctrl-C while the terminal takes no output) restores
 // again in full before the game ends, by the first one's deadline.
 void restore() {
@@ -239,17 +259,7 @@ void restore() {
 #if defined(KIOCSOUND)
     if (g_kiocsound) ioctl(kOutput, KIOCSOUND, 0);
 #endif
-    const std::string_view bytes = restore_bytes();
-    if (g_ascii_set) offer(kOutput, g_output_flags, {kAsciiSet, sizeof kAsciiSet - 1}, g_restore_deadline);
-    if (g_clear_screen) {
-        // Mouse reports off and colours reset, then the clear, then the cursor and the main screen.
-        constexpr std::size_t kBeforeClear = sizeof "\x1b[?1006l\x1b[?1000l\x1b[0m" - 1;
-        offer(kOutput, g_output_flags, bytes.substr(0, kBeforeClear), g_restore_deadline);
-        offer(kOutput, g_output_flags, {kClearBytes, sizeof kClearBytes - 1}, g_restore_deadline);
-        offer(kOutput, g_output_flags, bytes.substr(kBeforeClear), g_restore_deadline);
-    } else {
-        offer(kOutput, g_output_flags, bytes, g_restore_deadline);
-    }
+    if (!g_no_bytes) offer_restore_bytes();  // the line mode sent nothing to undo
     tcsetattr(kInput, TCSANOW, &g_saved);
     g_raw = 0;
     if (first) g_restoring = 0;
@@ -261,6 +271,8 @@ void restore_also(bool clear_screen, bool ascii_set) {
     g_clear_screen = clear_screen ? 1 : 0;
     g_ascii_set = ascii_set ? 1 : 0;
 }
+
+void restore_modes_only() { g_no_bytes = 1; }
 
 int signal_fd() { return g_pipe[0]; }
 
@@ -289,6 +301,12 @@ Signals take_signals() {
 }
 
 bool in_game_modes() { return g_raw != 0; }
+
+void stop_here() {
+    route(SIGTSTP, SIG_DFL);
+    raise(SIGTSTP);
+    route(SIGTSTP, on_routed_signal);
+}
 
 void reapply_raw_modes() { apply_raw_modes(); }  // a failure leaves the modes the shell set
 

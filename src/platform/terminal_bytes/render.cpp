@@ -18,24 +18,6 @@ constexpr std::array<int, 16> kAnsi = {30, 34, 32, 36, 31, 35, 33, 37, 90, 94, 9
 
 bool blank(const Cell& cell) { return cell.ch == ' ' || cell.ch == 0 || cell.ch == 255; }
 
-// One byte for each CP437 code, for a terminal whose character set is not UTF-8: ASCII itself, a
-// look-alike for the rest (the frame's lines as '|', '-' and '+' where the DEC set is not used).
-// clang-format off
-constexpr char kLowNarrow[] = " oo****.#o#mfdd*><|!PS_|^v><L-^v";
-constexpr char kHighNarrow[] =
-    "CueaaaaceeeiiiAAEaAooouuyOUcLYPfaiounNao?--?\?!<>"
-    ".:%|++++++|+++++++++-++++++++-+++++++++++++#_[]^"
-    "aBGpSsutFOOd8fen=+><()/~o..vn2* ";
-// clang-format on
-static_assert(sizeof kLowNarrow == 33 && sizeof kHighNarrow == 129);
-
-char narrow(std::uint8_t code) {
-    if (code < 32) return kLowNarrow[code];
-    if (code == 127) return '^';
-    if (code < 128) return static_cast<char>(code);
-    return kHighNarrow[code - 128];
-}
-
 // The DEC line-drawing character of a CP437 frame piece (single and double lines alike), or 0.
 char dec_line(std::uint8_t code) {
     switch (code) {
@@ -244,7 +226,7 @@ struct Painter {
             out += line != 0 ? "\x1b(0" : "\x1b(B";
             lines = line != 0;
         }
-        out += line != 0 ? line : narrow(ch);
+        out += line != 0 ? line : cp437::ascii(ch);
     }
 
     // Back to the ASCII set, as the terminal is left between flushes.
@@ -285,7 +267,7 @@ struct Painter {
                 else if (style.utf8)
                     again += cp437::utf8(cell.ch);
                 else if ((dec_line(cell.ch) != 0) == lines)
-                    again += lines ? dec_line(cell.ch) : narrow(cell.ch);
+                    again += lines ? dec_line(cell.ch) : cp437::ascii(cell.ch);
                 else
                     possible = false;
             }

@@ -16,6 +16,7 @@ struct Options {
     std::string dir;                   // Given: the folder named by -d, as typed
     bool silent = false;               // -s: no sound device opened, no tone sounded
     bool patterns = false;             // -p: every light state drawn with glyphs of its own
+    bool accessible = false;           // --accessible: the line mode in place of the drawn screen
     std::string problem;               // Error: what is wrong, one line without the program's name
     // A FILE.brd, --board CODE or --daily: a board past the title, as the game's loop names it.
     FirstBoard::Kind first = FirstBoard::Kind::kTitle;

@@ -28,6 +28,9 @@ Date today();
 // True when the terminal's type (TERM) promises cursor control: set, not empty and not "dumb".
 bool cursor_control();
 
+// True when the locale's character set is UTF-8; else the game writes one byte a character.
+bool utf8_locale();
+
 // True when NO_COLOR is set and not empty, or the terminal's terminfo entry shows fewer than 8
 // colours: the game then sends no colour and draws the patterns.
 bool no_colour();
@@ -41,7 +44,8 @@ bool start(std::string* why = nullptr);
 inline constexpr const char* kNeedsTerminal =
     "this game needs a terminal: run it with its input and output on a terminal.";
 inline constexpr const char* kNeedsCursorControl =
-    "this game needs a terminal with cursor control (TERM unset or dumb).";
+    "this game needs a terminal with cursor control (TERM unset or dumb). "
+    "Try 'quendar --accessible' to play in lines.";
 
 // The exit statuses of the ways out that the game itself does not choose.
 inline constexpr int kStatusInterrupt = 130;     // Ctrl-C (SIGINT); other signals give 128 + their number

@@ -39,6 +39,9 @@ std::size_t offer(int fd, int flags, std::string_view bytes, const timespec& dea
 // alternate screen (for a terminal that may have none), and selects the ASCII set (after the DEC
 // line-drawing set may have been in use).
 void restore_also(bool clear_screen, bool ascii_set);
+// Set before the signals are routed, by a back end that sends the terminal nothing of its own (the
+// line mode): the restore then puts back the settings and silences the speaker, and sends no bytes.
+void restore_modes_only();
 
 // ---- While the game runs ----
 int signal_fd();  // readable when a routed signal has come
@@ -60,5 +63,7 @@ void reapply_raw_modes();  // after a stop from outside: the shell may have set 
 // are saved again and the game's modes entered (the caller sends enter_bytes()). False when they
 // can no longer be read: the game goes on in the terminal's own modes.
 bool suspend();
+// Ctrl-Z for a game that changed none of the terminal's modes: stops as the shell's Ctrl-Z would.
+void stop_here();
 
 }  // namespace plat::terminal
