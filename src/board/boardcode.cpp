@@ -124,6 +124,8 @@ const char* DecodeBoard(const std::string& code, BoardHeader* header) {
         if ((group >> kGroupBits) == 0) break;
     }
     if (count * kPressBits > in.bits().size()) return kDamaged;
+    // A board file the reader would refuse is never made: the reader's own words.
+    if (count > static_cast<std::size_t>(kPressListMost)) return "its press list is longer than 1000 presses";
     for (std::size_t k = 0; k < count; ++k) {
         std::uint32_t cell = 0;
         if (!in.take(kPressBits, &cell) || !IsLight(static_cast<int>(cell) + 1)) return kDamaged;

@@ -15,17 +15,29 @@
 
 namespace {
 
-// A whole board file in the designer's layout, replacing any file of that name: the title line, the
-// version and colour digits, the press list, its end mark, then fields, the text behind the mark.
-BoardSave WriteBoard(const char* filename, const char* title, int version, int colours, const std::string& presses,
-                     const std::string& fields) {
-    reading = plat::file_open(filename, "w");
-    if (reading == nullptr) return BoardSave::kNotOpened;
+// The longest board file the game reads: the title line, the two digits, the press list and its end
+// mark, the two fields, each line with its CR LF.
+constexpr long kBoardFileMost = (kTitleMost + 2) + 2 + kPressListMost + 1 + (kBestScoreWidth + 2) +
+                                (kChampionWidth + 2);
+
+// A whole board file's text in the designer's layout: the title line, the version and colour digits,
+// the press list, its end mark, then fields, the text behind the mark.
+std::string BoardText(const char* title, int version, int colours, const std::string& presses,
+                      const std::string& fields) {
     std::string text = title;
     text += '\n';
     text += static_cast<char>(version + 48);
     text += static_cast<char>(colours + 48);
     text += presses + ' ' + fields;
+    return text;
+}
+
+// The same written as a board file, replacing any file of that name.
+BoardSave WriteBoard(const char* filename, const char* title, int version, int colours, const std::string& presses,
+                     const std::string& fields) {
+    reading = plat::file_open(filename, "w", kBoardFileMost);
+    if (reading == nullptr) return BoardSave::kNotOpened;
+    const std::string text = BoardText(title, version, colours, presses, fields);
     plat::file_puts(text.c_str(), reading);
     bool saved = plat::file_close(reading);
     reading = nullptr;
@@ -78,6 +90,12 @@ std::string BoardNameOfTitle(const char* title) {
     return name.empty() ? "board" : name;
 }
 
+void OpenBoardText(const BoardHeader& puzzle) {
+    const std::string text = BoardText(puzzle.title, puzzle.version, puzzle.colours, puzzle.presslist,
+                                       std::to_string(kNewBestScore) + "\n\n");
+    reading = plat::file_of_text(text.c_str());
+}
+
 std::string KeepBoard(const BoardHeader& puzzle, const std::string& preferred, BoardSave* saved) {
     for (int n = 1; n < 100000; ++n) {
         std::string name = preferred;
@@ -98,8 +116,11 @@ std::string KeepBoard(const BoardHeader& puzzle, const std::string& preferred, B
             }
             continue;  // another board's, or no board at all: never written over
         }
+        // Anything else under the name (a pipe, a folder, a link that leads nowhere or is not
+        // followed) is taken all the same.
+        if (plat::file_taken(filename)) continue;
         *saved = WriteBoardFile(filename, puzzle.title, puzzle.version, puzzle.colours, puzzle.presslist);
-        return *saved == BoardSave::kSaved ? filename : "";
+        return filename;
     }
     *saved = BoardSave::kNotOpened;
     return "";

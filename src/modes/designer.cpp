@@ -71,6 +71,7 @@ void BoardGen(int version) {
         if (version == 1) ShowDepth(depth, lastmove);
     } while (thismove != '.' && depth < kMostPresses);
 
+    plat::save_decided();  // the design is written whatever comes now
     Statement(22);
     plat::std_printf("Writing to file . . .");
     Hold();
@@ -79,6 +80,7 @@ void BoardGen(int version) {
     std::string presses;
     for (int i = 0; i < depth; ++i) presses += static_cast<char>(RecordGet(i));
     BoardSave saved = WriteBoardFile(filename, title, version, nocolours, presses);
+    plat::save_done();
     if (saved == BoardSave::kSaved && nocolours >= 1 && nocolours <= 3) {  // the digits a code can carry
         BoardHeader written{};
         std::snprintf(written.title, sizeof written.title, "%s", title);

@@ -72,6 +72,9 @@ void LifeLost(std::int16_t depth) {
     WipeLifeMark(lives + 1);
 }
 
+// Said while another game holds the table's lock.
+void WaitingForTable() { Message("Waiting for another game to save the top ten . . ."); }
+
 // Game over: the table of this colour count, a place for a score that beats an entry, the save.
 void EnterTopTen(std::int16_t depth) {
     GetHighScores();
@@ -89,8 +92,12 @@ void EnterTopTen(std::int16_t depth) {
         Message("Please enter your name, oh worthy one: ");
         GetString(20, 0, playername);
     }
-    // The table as other games may have left it meanwhile, with this entry put in.
-    if (!SaveHighScore(score, levels, place >= 0 ? playername : nullptr)) {
+    // The table as other games may have left it meanwhile, with this entry put in; written whatever
+    // comes now.
+    plat::save_decided();
+    const bool saved = SaveHighScore(score, levels, place >= 0 ? playername : nullptr, WaitingForTable);
+    plat::save_done();
+    if (!saved) {
         if (plat::file_refused_link()) {
             Statement(22);
             plat::std_printf("The top ten list was NOT saved: %s is another user's link.", HighScoreFile());

@@ -181,11 +181,14 @@ void BoardPlay() {
     nocolours = oldnocolours;
 }
 
-int PlayBoardFile(const char* filename, const char* shown, const std::function<void(int)>& onsolved) {
+namespace {
+
+// Plays the board open in reading (null: none could be opened) as PlayBoardFile does.
+int PlayOpened(const char* filename, const char* shown, bool readonly, const std::function<void(int)>& onsolved) {
     const std::int16_t oldnocolours = nocolours;
     BoardHeader header{};
     int solved = -1;
-    header.readonly = !OpenBoardForPlayOrReading(filename);
+    header.readonly = readonly;
     const char* fault = reading == nullptr ? "it does not exist or cannot be read." : CheckBoardFile(&header);
     if (fault == nullptr) {
         solved = PlayOpenBoard(filename, shown, header, onsolved, true);
@@ -202,39 +205,39 @@ int PlayBoardFile(const char* filename, const char* shown, const std::function<v
     return solved;
 }
 
-namespace {
-
-// The file a puzzle from elsewhere is kept in, or "" with the failure shown and answered.
-std::string Kept(const BoardHeader& puzzle, const std::string& preferred) {
+// A puzzle from elsewhere, played from the file it is kept in; when no file could be kept for it (a
+// folder the player may not write), from memory, as a file that cannot be written: its record is
+// then reported as not saved under the name the file would have had.
+void PlayKept(const BoardHeader& puzzle, const std::string& preferred, const std::function<void(int)>& onsolved) {
     BoardSave saved = BoardSave::kSaved;
     std::string filename = KeepBoard(puzzle, preferred, &saved);
-    if (filename.empty()) {
-        plat::clear_screen();
-        Statement(22);
-        plat::std_printf("The board was NOT saved: its board file could not be written.");
-        Pause();
+    if (saved == BoardSave::kSaved) {
+        PlayBoardFile(filename.c_str(), filename.c_str(), onsolved);
+        return;
     }
-    return filename;
+    if (filename.empty()) filename = preferred + ".brd";
+    OpenBoardText(puzzle);
+    PlayOpened(filename.c_str(), filename.c_str(), true, onsolved);
 }
 
 }  // namespace
 
-void PlayPuzzle(const BoardHeader& puzzle) {
-    const std::string filename = Kept(puzzle, BoardNameOfTitle(puzzle.title));
-    if (!filename.empty()) PlayBoardFile(filename.c_str(), filename.c_str());
+int PlayBoardFile(const char* filename, const char* shown, const std::function<void(int)>& onsolved) {
+    const bool readonly = !OpenBoardForPlayOrReading(filename);
+    return PlayOpened(filename, shown, readonly, onsolved);
 }
+
+void PlayPuzzle(const BoardHeader& puzzle) { PlayKept(puzzle, BoardNameOfTitle(puzzle.title), {}); }
 
 void PlayDaily(plat::Date day) {
     const plat::Date today = plat::local_date();
     const int colours = ColoursInPlay();
     const BoardHeader puzzle = DailyBoard(day, colours);
-    const std::string filename = Kept(puzzle, DailyName(day));
-    if (filename.empty()) return;
     const bool ontheday = DayNumber(day) == DayNumber(today);
     NoteDay(colours, day, -1, ontheday);
     // The lines are there as soon as the board is solved, before the record is asked for. The board's
     // file is open in reading then; the record of days has a handle of its own.
-    PlayBoardFile(filename.c_str(), filename.c_str(), [&](int presses) {
+    PlayKept(puzzle, DailyName(day), [&](int presses) {
         const int par = BoardPar(puzzle);
         dailyresult = ResultLine(day, colours, presses, par);
         NoteDay(colours, day, presses - par, ontheday);

@@ -59,6 +59,8 @@ Date local_date() {
     if (localtime_r(&seconds, &local) == nullptr) return {1970, 1, 1};
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
+void save_decided() { active_backend().hold_ending(true); }
+void save_done() { active_backend().hold_ending(false); }
 void end_process(int status) {
     active_backend().end_process(status);
     std::_Exit(status);  // a back end that returned: end anyway

@@ -43,7 +43,7 @@ plat::Date ReadDate(const char* text) {
 bool Before(const DayRecord& a, const DayRecord& b) { return DayNumber(a.day) < DayNumber(b.day); }
 
 bool PutDays(int colours, const std::vector<DayRecord>& days) {
-    plat::File* file = plat::file_open(DayStatsFile(colours), "w");
+    plat::File* file = plat::file_open(DayStatsFile(colours), "w", kReadMost);
     if (file == nullptr) return false;
     for (const DayRecord& record : days)
         plat::file_printf(file, "%04d-%02d-%02d\n%d\n%d\n", record.day.year, record.day.month, record.day.day,

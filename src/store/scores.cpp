@@ -55,7 +55,7 @@ void SetDefaultTable() { FillDefaultTable(champs, highlevels, highscores); }
 // The one writer of the format: the table given, as the file of the current colour count. One name
 // to a line: the name up to its first line end, which ends the line; then its level and its score.
 bool WriteTable(const char (*names)[kNameLine], const std::int16_t* levels, const std::int16_t* scores) {
-    reading = plat::file_open(filename, "w");
+    reading = plat::file_open(filename, "w", kReadMost);
     if (reading == nullptr) return false;
     for (int k = 0; k < 10; ++k) {
         int length = 0;
@@ -93,6 +93,16 @@ void KeepName(int k, const char* line) {
     champs[k][length + 1] = '\0';
 }
 
+// How many entries of the table in memory are this one: its score, its level and its name.
+int Copies(std::int16_t score, std::int16_t level, const char* name) {
+    char held[21];
+    std::snprintf(held, sizeof held, "%.19s\n", name);
+    int copies = 0;
+    for (int k = 0; k < 10; ++k)
+        if (highscores[k] == score && highlevels[k] == level && std::strcmp(champs[k], held) == 0) ++copies;
+    return copies;
+}
+
 }  // namespace
 
 bool InitHighScores() {
@@ -128,12 +138,25 @@ bool PutHighScores() {
     return WriteTable(champs, highlevels, highscores);
 }
 
-bool SaveHighScore(std::int16_t newscore, std::int16_t level, const char* name) {
+bool SaveHighScore(std::int16_t newscore, std::int16_t level, const char* name, void (*waiting)()) {
     BuildName();
-    plat::FileLock* lock = plat::file_lock(filename);
+    plat::FileLock* lock = plat::file_lock(filename, waiting);
     GetHighScores();
     if (name != nullptr) InsertHighScore(TopTenPlace(newscore), newscore, level, name);
+    const int kept = name != nullptr ? Copies(newscore, level, name) : 0;
     bool saved = PutHighScores();
+    // Without the lock (another game held it past the wait, or there was no file to lock yet) the
+    // game that held it may still write the table it read before this entry: once it has let go,
+    // the table is read again, and an entry it dropped that still earns its place is put back.
+    if (!plat::file_locked(lock) && saved && kept > 0) {
+        lock = plat::file_lock_again(lock, filename, waiting);
+        for (int again = 0; saved && again < 3; ++again) {
+            GetHighScores();
+            if (Copies(newscore, level, name) >= kept || TopTenPlace(newscore) < 0) break;
+            InsertHighScore(TopTenPlace(newscore), newscore, level, name);
+            saved = PutHighScores();
+        }
+    }
     plat::file_unlock(lock);
     return saved;
 }

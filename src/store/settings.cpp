@@ -119,7 +119,7 @@ bool InitSettings() {
 // Under the file's lock, so that of two games saving together the later one's settings stand whole.
 bool SaveSettings() {
     plat::FileLock* lock = plat::file_lock(kSettingsFile);
-    reading = plat::file_open(kSettingsFile, "w");
+    reading = plat::file_open(kSettingsFile, "w", kReadMost);
     bool written = reading != nullptr;
     if (written) {
         plat::file_printf(reading, "%d\n%d\n%d\n%d\n%d\n%d\n%d\n", lightcolour[1], lightcolour[2], lightcolour[3],

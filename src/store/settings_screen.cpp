@@ -95,6 +95,10 @@ void StepColour(int i) {
 }  // namespace
 
 void PutSettings() {
+    // The keys the player types decide the save: a termination signal that comes while the screen
+    // goes through keys typed ahead (behind the cues) lets them finish it and its save, and one that
+    // finds no more keys typed ends the game there, nothing saved.
+    plat::save_decided();
     plat::clear_screen();
     plat::set_colour(7);
     plat::move_cursor(1, 1);
@@ -125,10 +129,14 @@ void PutSettings() {
     plat::con_printf("Number of levels between extra lives: ");
     StepNumber(Field::kExtraLife, XLIFE, 39, 15, 16, 5);
 
-    if (!SaveSettings()) {
-        // The new values stay in effect for this run; the player is told they will not outlive it.
+    const bool saved = SaveSettings();
+    plat::save_done();
+    if (!saved) {
+        // The new values stay in effect for this run; the player is told they will not outlive it,
+        // and the message stands through a pause that keys typed ahead do not cut short.
         Statement(22);
         plat::con_printf("The settings could not be saved to quendar.cfg; they hold until you quit.");
+        Hold();
         Pause();
     }
 }

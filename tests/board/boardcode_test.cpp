@@ -135,6 +135,25 @@ TEST_F(BoardCodeTest, ADamagedOrAlteredCodeIsRefusedWhole) {
     }
 }
 
+// A code whose board file the reader would refuse is refused in the reader's words, and so never
+// becomes a file: a press list of 1000 presses is a board, one of 1001 is not.
+TEST_F(BoardCodeTest, ACodeOfABoardFileTheReaderRefusesIsRefused) {
+    for (std::size_t presses : {std::size_t{1000}, std::size_t{1001}, std::size_t{4080}}) {
+        SCOPED_TRACE(presses);
+        BoardHeader big = Read(support::DesignedBoard("Big", '1', '1', "A"));
+        big.presslist = std::string(presses, 'B');
+        BoardHeader header{};
+        const char* why = DecodeBoard(BoardCode(big), &header);
+        if (presses <= 1000) {
+            EXPECT_EQ(why, nullptr);
+            EXPECT_EQ(header.presslist.size(), presses);
+        } else {
+            ASSERT_NE(why, nullptr);
+            EXPECT_STREQ(why, "its press list is longer than 1000 presses");
+        }
+    }
+}
+
 TEST_F(BoardCodeTest, ALinkOrAPastedTextGivesItsCode) {
     EXPECT_EQ(CodeOfLink("https://example.org/quendar/#board=IqG5N7m5hgNAKnAMg"), "IqG5N7m5hgNAKnAMg");
     EXPECT_EQ(CodeOfLink("  IqG5N7m5hgNAKnAMg\n"), "IqG5N7m5hgNAKnAMg");

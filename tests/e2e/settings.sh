@@ -62,7 +62,7 @@ case_choices() {
     done
     e2e_keys Enter
     e2e_wait_for "could not be saved"
-    e2e_expect_text "Press ENTER to continue . . ."
+    e2e_wait_for "Press ENTER to continue . . ."  # after the message's pause
     got=$(od -An -c "$E2E_WORK/quendar.cfg")
     [ "$got" = "$want" ] || e2e_fail "the unwritable quendar.cfg changed:$got"
     e2e_keys Enter

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/types.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -141,6 +142,50 @@ TEST_F(TravelTest, ABoardFromACodeIsKeptUnderItsTitleFoundAgainAndNeverWrittenOv
     h.keys(".\r");
     ASSERT_EQ(h.run([&] { PlayPuzzle(blank); }).how, Ended::kReturned);
     EXPECT_EQ(read_file("board.brd"), DesignedBoard("* * *", '1', '1', "C"));
+    ExpectRestored();
+}
+
+// Anything under the name a board would take that is no board file (a pipe, a folder, a link that
+// leads nowhere or round in a loop) takes the name: the next one is chosen and the entry stays.
+TEST_F(TravelTest, ANameTakenByAnythingButABoardFileGoesToTheNextName) {
+    BoardHeader cross{};
+    ASSERT_EQ(DecodeBoard(BoardCode(Puzzle(kCross)), &cross), nullptr);
+    struct Case {
+        const char* what;
+        void (*make)();
+    };
+    const Case cases[] = {
+        {"a pipe", [] { ASSERT_EQ(mkfifo("Cross.brd", 0644), 0); }},
+        {"a folder", [] { ASSERT_EQ(mkdir("Cross.brd", 0755), 0); }},
+        {"a link to nothing", [] { ASSERT_EQ(symlink("missing", "Cross.brd"), 0); }},
+        {"a link loop", [] { ASSERT_EQ(symlink("Cross.brd", "Cross.brd"), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        h.keys(".\r");
+        ASSERT_EQ(h.run([&] { PlayPuzzle(cross); }).how, Ended::kReturned);
+        EXPECT_EQ(read_file("Cross2.brd"), kCross);
+        EXPECT_EQ(support::entries(), (std::set<std::string>{"Cross.brd", "Cross2.brd"}));
+        EXPECT_EQ(h.text(20, 1, 5), "Cross");  // the board was played
+        std::filesystem::remove("Cross.brd");
+        std::filesystem::remove("Cross2.brd");
+    }
+    ExpectRestored();
+}
+
+// In a folder the player may not write, a board from a code is played all the same, as a board file
+// that cannot be written is, and its record is said not to be saved.
+TEST_F(TravelTest, ABoardThatCannotBeKeptIsPlayedAndItsRecordSaidNotSaved) {
+    BoardHeader cross{};
+    ASSERT_EQ(DecodeBoard(BoardCode(Puzzle(kCross)), &cross), nullptr);
+    ASSERT_EQ(chmod(".", 0555), 0);
+    h.keys(kCrossSolve + "Bob\r\r");
+    ASSERT_EQ(h.run([&] { PlayPuzzle(cross); }).how, Ended::kReturned);
+    ASSERT_EQ(chmod(".", 0755), 0);
+    EXPECT_EQ(h.text(20, 1, 5), "Cross");
+    EXPECT_EQ(Trim(h.row(22)), "Your record could NOT be saved: Cross.brd could not be written.");
+    EXPECT_TRUE(support::entries().empty());
     ExpectRestored();
 }
 

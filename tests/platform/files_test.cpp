@@ -369,9 +369,9 @@ TEST(Files, ASaveThatWouldPassTheFileSizeLimitLeavesTheOldFile) {
     }
 }
 
-// A symbolic link in a sticky folder that anyone may write is followed by a save only when the
-// player or the folder's owner made it, as the system's own rule for such folders has it; a link
-// another user planted there refuses the save, which writes nothing anywhere and says why.
+// A symbolic link in a folder that others may write is followed by a save only when the player or
+// the folder's owner made it; a link another user planted there refuses the save, which writes
+// nothing anywhere and says why (every other open: shared_folders_test.cpp).
 TEST(Files, ASaveFollowsNoLinkAnotherUserPlantedInASharedFolder) {
     if (geteuid() != 0) GTEST_SKIP() << "links of another user's can only be made as root";
     constexpr uid_t kOther = 65534;  // nobody
@@ -388,7 +388,7 @@ TEST(Files, ASaveFollowsNoLinkAnotherUserPlantedInASharedFolder) {
         {"the same at the second link of a chain", 01777, 0, kOther, true, false},
         {"the player's own link there", 01777, 0, 0, false, true},
         {"a link of the folder's owner there", 01777, kOther, kOther, false, true},
-        {"another user's link in a folder without the sticky bit", 0777, 0, kOther, false, true},
+        {"another user's link in a folder without the sticky bit", 0777, 0, kOther, false, false},
         {"another user's link in a sticky folder only its owner may write", 01755, 0, kOther, false, true},
     };
     for (const Case& c : cases) {

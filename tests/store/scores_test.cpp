@@ -12,6 +12,7 @@
 
 #include "core/state.h"
 #include "platform/faults.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "store/scores.h"
 #include "store/settings.h"
@@ -344,6 +345,50 @@ TEST_F(Scores, TwoGamesSavingTogetherKeepBothEntries) {
     int status = -1;
     waitpid(first, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    support::Table both = DefaultTable(1);
+    both.insert(both.begin() + 1, Entry{"Bob", 8, 42});
+    both.insert(both.begin() + 1, Entry{"Ann", 9, 44});
+    both.resize(10);
+    EXPECT_EQ(read_file("highsco1.sav"), TableFile(both));
+    close(ready[0]);
+    close(ready[1]);
+}
+
+// A game held up in its save (stopped, or slow) for longer than the lock is waited for: the other
+// game says it is waiting, goes on at the bound and saves, and the held game then writes the table
+// it read before that entry. Once it lets go, the other game reads the table again and puts back its
+// entry, which still earns its place, so both are kept.
+TEST_F(Scores, AnEntrySavedWithoutTheLockIsPutBackWhenTheHolderWritesOverIt) {
+    nocolours = 1;
+    write_file("highsco1.sav", TableFile(DefaultTable(1)));
+    plat::set_lock_waits(50, 400);
+    struct Restore {
+        ~Restore() { plat::set_lock_waits(500, 30000); }
+    } restore;
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t first = fork();
+    if (first == 0) {
+        plat::FileLock* lock = plat::file_lock("highsco1.sav");
+        GetHighScores();
+        char byte = 'x';
+        if (write(ready[1], &byte, 1) != 1) _exit(2);
+        usleep(700 * 1000);  // past the other game's wait, and within its second one
+        InsertHighScore(TopTenPlace(44), 44, 9, "Ann");
+        bool saved = PutHighScores();
+        plat::file_unlock(lock);
+        _exit(saved ? 0 : 1);
+    }
+    ASSERT_GT(first, 0) << "no child process could be made";
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    static int told = 0;
+    told = 0;
+    ASSERT_TRUE(SaveHighScore(42, 8, "Bob", [] { ++told; }));
+    int status = -1;
+    waitpid(first, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_GE(told, 1);
     support::Table both = DefaultTable(1);
     both.insert(both.begin() + 1, Entry{"Bob", 8, 42});
     both.insert(both.begin() + 1, Entry{"Ann", 9, 44});

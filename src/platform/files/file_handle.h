@@ -16,11 +16,18 @@ struct File {
     enum class Kind { kRead, kViewer, kWrite, kUpdate } kind = Kind::kRead;
     int fd = -1;
     std::string path;  // the file on disk; for a save, the end of its chain of links
-    long pos = 0;      // the byte offset of the next read or write
-    long size = 0;     // bytes the file holds (Write: the temporary, while it is written)
+    // A save: the folder the file is in (held open from the walk to it) and its name there, and the
+    // file itself opened for writing when it exists (to be rewritten in place where it must be).
+    int dir = -1;
+    std::string base;
+    int target = -1;
+    long most = 0;        // a save: the longest old file of its kind that is read to be rewritten in place
+    bool memory = false;  // a read of bytes held in memory (ahead, from 0), not of a file
+    long pos = 0;         // the byte offset of the next read or write
+    long size = 0;        // bytes the file holds (Write: the temporary, while it is written)
     bool eof = false;
     bool failed = false;        // something written did not reach the file
-    bool planted_link = false;  // a save refused for a link another user planted
+    bool planted_link = false;  // the open was refused for a link another user planted
     std::string ahead;          // bytes read ahead of pos, from ahead_at on
     long ahead_at = 0;
     // Write: the new contents, which reach the disk at close, and the temporary that takes them
@@ -55,9 +62,34 @@ int sync_file(int fd);
 // count bytes from offset on (fewer at the end of the file); false when they cannot be read.
 bool read_at(int fd, long offset, std::size_t count, std::string* bytes);
 
-// A regular file opened without waiting; -1 for anything else (a pipe, a device, a socket, a
-// directory), which is never read.
-int open_regular(const std::string& path, int flags, struct stat* info);
+// A regular file opened without waiting by the walk of file_walk.cpp; -1 for anything else (a pipe,
+// a device, a socket, a directory), which is never read, and for a file behind a planted link
+// (*refused then set when refused is given).
+int open_regular(const std::string& path, int flags, struct stat* info, bool* refused = nullptr);
+
+// ---- The walk to a game file (file_walk.cpp) ----
+// What the walk found: the folder the file is in or would be made in (open, -1 when the walk did not
+// get that far), the file's name there, and the file itself opened with the flags asked (-1 when it
+// could not be, error then saying why: ENOENT when there is none yet).
+struct Walked {
+    int dir = -1;
+    std::string base;
+    std::string path;  // the folder as a path, for the hook and for messages
+    int fd = -1;
+    int error = 0;
+    bool refused = false;  // a link another user planted in a folder others may write was met
+    Walked() = default;
+    Walked(const Walked&) = delete;
+    Walked& operator=(const Walked&) = delete;
+    ~Walked();
+    int take_fd();   // the file's descriptor, now the caller's to close
+    int take_dir();  // the folder's, the same
+    std::string file_path() const;
+};
+// Walks path one name at a time from the current directory (or the root), no name opened through a
+// link, each link checked by the rule for links before it is followed; the last name is opened with
+// flags (no link followed, never waiting on a pipe). True when the file was opened.
+bool walk(const std::string& path, int flags, Walked* out);
 
 // ---- The rewrite in place (files_in_place.cpp) ----
 // Makes sure a file now size bytes long can be written up to length: within the process's file-size
@@ -69,10 +101,11 @@ int make_room(int fd, long size, long length);
 bool put_back(int fd, const std::vector<File::Stretch>& stretches, long length, long now);
 // Rewrites the file open in fd with contents (blanked to at least its old length) and closes it;
 // true when the new contents are on the disk, else the old ones are.
-bool rewrite_in_place(int fd, const std::string& contents);
+// An old file longer than most is never read: it is left as it is, and false.
+bool rewrite_in_place(int fd, const std::string& contents, long most);
 
 // ---- The save and the update (files_save.cpp) ----
-bool start_save(File* file, const std::string& name);  // a "w" open
+bool start_save(File* file, const std::string& name);  // a "w" open, file->most set
 bool finish_save(File* file);                          // a "w" close: true when the new contents are on the disk
 bool start_update(File* file);                         // an "r+" open of file->path
 void undo_update(File* file);                          // puts back whatever an update has changed

@@ -1,6 +1,6 @@
 // The system steps under every read and write of the file layer, each asked of the hook first (the
 // one a test installs to stand in for a disk that refuses a step): the writes at an offset, the flush
-// to the disk, the reads, and the open of a regular file that never waits.
+// to the disk, the reads, and the open of a regular file that never waits (through the walk).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,14 +73,12 @@ bool read_at(int fd, long offset, std::size_t count, std::string* bytes) {
     return true;
 }
 
-int open_regular(const std::string& path, int flags, struct stat* info) {
-    int fd = open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return -1;
-    if (fstat(fd, info) != 0 || !S_ISREG(info->st_mode)) {
-        close(fd);
-        return -1;
-    }
-    return fd;
+int open_regular(const std::string& path, int flags, struct stat* info, bool* refused) {
+    Walked walked;
+    bool opened = walk(path, flags, &walked);
+    if (refused != nullptr) *refused = walked.refused;
+    if (!opened || fstat(walked.fd, info) != 0 || !S_ISREG(info->st_mode)) return -1;
+    return walked.take_fd();
 }
 
 }  // namespace plat

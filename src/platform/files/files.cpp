@@ -30,7 +30,10 @@ namespace {
 
 constexpr std::size_t kReadAhead = 4096;
 
-bool g_refused_link = false;  // the last open was a save refused for a planted link
+bool g_refused_link = false;  // the last open was refused for a planted link
+
+// A handle that can be read: a file open, or bytes held in memory.
+bool readable(const File* file) { return file->fd >= 0 || file->memory; }
 
 std::set<File*>& open_files() {
     static std::set<File*> files;
@@ -39,6 +42,10 @@ std::set<File*>& open_files() {
 
 // The byte at the handle's offset, read ahead a block at a time; -1 at the end. Moves on when take.
 int next_byte(File* file, bool take) {
+    if (file->memory) {
+        if (file->pos >= static_cast<long>(file->ahead.size())) return -1;
+        return static_cast<unsigned char>(file->ahead[static_cast<std::size_t>(take ? file->pos++ : file->pos)]);
+    }
     long index = file->pos - file->ahead_at;
     if (index < 0 || index >= static_cast<long>(file->ahead.size())) {
         file->ahead_at = file->pos;
@@ -85,6 +92,8 @@ void write_bytes(File* file, const std::string& bytes) {
 
 void release(File* file) {
     if (file->fd >= 0) close(file->fd);
+    if (file->target >= 0) close(file->target);
+    if (file->dir >= 0) close(file->dir);
     open_files().erase(file);
     delete file;
 }
@@ -107,15 +116,16 @@ std::string resolve(const char* name) {
     return found;
 }
 
-File* file_open(const char* name, const char* mode) {
+File* file_open(const char* name, const char* mode, long most) {
     std::string m = mode;
     auto file = std::make_unique<File>();
     file->path = resolve(name);
+    file->most = most;
     bool opened = false;
     if (m == "r" || m == "rz") {
         file->kind = m == "r" ? File::Kind::kRead : File::Kind::kViewer;
         struct stat info {};
-        file->fd = open_regular(file->path, O_RDONLY, &info);
+        file->fd = open_regular(file->path, O_RDONLY, &info, &file->planted_link);
         opened = file->fd >= 0;
     } else if (m == "r+") {
         file->kind = File::Kind::kUpdate;
@@ -131,7 +141,7 @@ File* file_open(const char* name, const char* mode) {
 }
 
 int file_getc(File* file) {
-    if (file == nullptr || file->fd < 0 || file->eof || file->kind == File::Kind::kWrite)
+    if (file == nullptr || !readable(file) || file->eof || file->kind == File::Kind::kWrite)
         return -1;  // sticky until a seek
     for (;;) {
         int c = next_byte(file, true);
@@ -188,15 +198,15 @@ void file_printf(File* file, const char* format, ...) {
 }
 
 long file_tell(File* file) {
-    if (file == nullptr || file->fd < 0) return -1;
+    if (file == nullptr || !readable(file)) return -1;
     return file->pos;
 }
 
 bool file_seek(File* file, long offset) {
-    if (file == nullptr || file->fd < 0 || offset < 0) return false;
+    if (file == nullptr || !readable(file) || offset < 0) return false;
     file->eof = false;
     file->pos = offset;
-    file->ahead.clear();  // what is read after a seek is what the disk holds then
+    if (!file->memory) file->ahead.clear();  // what is read after a seek is what the disk holds then
     return true;
 }
 
@@ -207,9 +217,27 @@ bool file_refused_link() { return g_refused_link; }
 bool file_same(File* file, const char* name) {
     struct stat open_file {};
     struct stat named {};
-    return file != nullptr && file->fd >= 0 && fstat(file->fd, &open_file) == 0 &&
-           stat(resolve(name).c_str(), &named) == 0 && open_file.st_dev == named.st_dev &&
-           open_file.st_ino == named.st_ino;
+    if (file == nullptr || file->fd < 0 || fstat(file->fd, &open_file) != 0) return false;
+    int fd = open_regular(resolve(name), O_RDONLY, &named);  // by the rule for links, as every open
+    if (fd < 0) return false;
+    close(fd);
+    return open_file.st_dev == named.st_dev && open_file.st_ino == named.st_ino;
+}
+
+File* file_of_text(const char* text) {
+    auto file = std::make_unique<File>();
+    file->memory = true;
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (*p == '\n') file->ahead.push_back('\r');
+        file->ahead.push_back(*p);
+    }
+    open_files().insert(file.get());
+    return file.release();
+}
+
+bool file_taken(const char* name) {
+    struct stat info {};
+    return lstat(resolve(name).c_str(), &info) == 0;
 }
 
 bool file_close(File* file) {
@@ -228,7 +256,8 @@ bool file_close(File* file) {
 void close_all_files() {
     std::vector<File*> files(open_files().begin(), open_files().end());
     for (File* file : files) {
-        if (file->kind == File::Kind::kWrite && !file->temp_path.empty()) unlink(file->temp_path.c_str());
+        if (file->kind == File::Kind::kWrite && !file->temp_path.empty())
+            unlinkat(file->dir, file->temp_path.c_str(), 0);
         if (file->kind == File::Kind::kUpdate) undo_update(file);
         release(file);
     }

@@ -1,5 +1,6 @@
 // The rewrite in place, for a save that cannot go through a temporary: a file with a second hard
-// link (a table shared under two names), or one in a folder the player may not write. It never cuts
+// link (a table shared under two names), or one in a folder the player may not write, no longer than
+// the longest file of its kind (what the save says that is: a longer one is left alone). It never cuts
 // the file first. The new contents go over the old bytes in one write, and where they are shorter
 // the rest of the old length is blanked in the same write with blank lines, which every reader of the
 // game's files ignores (each reads its fixed fields from the top and nothing after them); where they
@@ -67,10 +68,13 @@ bool put_back(int fd, const std::vector<File::Stretch>& stretches, long length, 
     return whole;
 }
 
-bool rewrite_in_place(int fd, const std::string& contents) {
+bool rewrite_in_place(int fd, const std::string& contents, long most) {
     struct stat info {};
     std::string old;
-    bool ok = fstat(fd, &info) == 0 && read_at(fd, 0, static_cast<std::size_t>(info.st_size), &old);
+    // An old file longer than any of its kind is never read in: its bytes could not be held, nor
+    // blanked in one write, within what a save may take.
+    bool ok = fstat(fd, &info) == 0 && static_cast<long>(info.st_size) <= most &&
+              read_at(fd, 0, static_cast<std::size_t>(info.st_size), &old);
     if (ok) {
         const long size = static_cast<long>(old.size());
         std::string bytes = contents;

@@ -4,12 +4,15 @@
 // temporary file beside it, flushed to the disk and renamed over the old one, so a failed write or a
 // kill leaves the old file whole. The new file keeps the old one's mode, and its owner and group as
 // far as the process may set them; a symbolic link stays a link and the file it leads to gets the new
-// contents, except a link in a folder that anyone may write and only owners may clean (a sticky,
-// world-writable folder such as /tmp) planted by someone other than the player or the folder's owner:
-// that save is refused, as the system refuses to follow such a link. A file with a second hard link,
-// or in a folder where no temporary can be made (one that is write-protected, or a disk too full for
-// a second copy), is rewritten in place instead (files_in_place.cpp). Temporaries an earlier save of
-// the same file left behind over an hour ago go at the next save.
+// contents, except a link that the rule for links refuses (file_walk.cpp: one another user planted
+// in a folder others may write), which refuses the save. A file this player may not write is never
+// replaced nor rewritten: the walk opens it for writing with the player's own identity, and a file
+// the system will not open so counts as one that cannot be written, as one whose mode bits allow no
+// writing does. A file with a second hard link, or in a folder where no temporary can be made (one
+// that is write-protected, or a disk too full for a second copy), is rewritten in place instead
+// (files_in_place.cpp), as long as it is no longer than the longest file of its kind; a longer one
+// goes by a temporary where one can be made and is left as it is where not. Temporaries an earlier
+// save of the same file left behind over an hour ago go at the next save.
 //
 // A file opened with "r+" is updated in place (board files rely on their fixed offsets). Each
 // file_puts is one write at the current offset, made only once the room it grows the file by is
@@ -17,14 +20,12 @@
 // fails they are put back, so a failed update leaves the file as it was.
 #include <dirent.h>
 #include <fcntl.h>
-#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstdio>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -36,67 +37,30 @@ namespace plat {
 
 namespace {
 
-constexpr int kMostLinks = 40;             // a longer chain of symbolic links is taken for a loop
 constexpr std::time_t kStaleAfter = 3600;  // seconds after which a save's temporary is left over
-
-std::string directory_of(const std::string& path) {
-    auto slash = path.rfind('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-}
-
-std::string base_of(const std::string& path) {
-    auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // Mode bits that allow no writing make a file (or a folder) read-only for the game, even to a
 // privileged user.
 bool writable(const struct stat& info) { return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0; }
 
-void sync_directory(const std::string& path) {
-    int fd = open(directory_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void sync_directory(int dir) {
+    int fd = openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         fsync(fd);
         close(fd);
     }
 }
 
-// A link that the system itself would not follow: one in a sticky folder that anyone may write,
-// owned neither by the player nor by the folder's owner (planted there by another user).
-bool planted(const std::string& path, const struct stat& link) {
-    struct stat folder {};
-    if (stat(directory_of(path).c_str(), &folder) != 0) return true;
-    bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
-    return shared && link.st_uid != geteuid() && link.st_uid != folder.st_uid;
-}
-
-// Where a save of path writes: path itself, or the file its chain of symbolic links ends at (a
-// relative link read from the link's own folder), with what the system says of that file in *info
-// (*exists false when there is none yet). Empty for a chain that does not end, and for one with a
-// planted link in it (*refused then set).
-std::string link_end(std::string path, struct stat* info, bool* exists, bool* refused) {
-    for (int hop = 0; hop <= kMostLinks; ++hop) {
-        *exists = lstat(path.c_str(), info) == 0;
-        if (!*exists || !S_ISLNK(info->st_mode)) return path;
-        if (planted(path, *info)) {
-            *refused = true;
-            return {};
-        }
-        char target[PATH_MAX];
-        ssize_t n = readlink(path.c_str(), target, sizeof target);
-        if (n <= 0 || static_cast<std::size_t>(n) == sizeof target) return {};
-        std::string next(target, static_cast<std::size_t>(n));
-        path = next[0] == '/' ? next : directory_of(path) + "/" + next;
-    }
-    return {};
-}
-
 // Removes what an earlier save of the file named base left in dir (".NAME." and the six characters
 // of a temporary) over an hour ago; a younger one may belong to a save still running.
-void remove_stale_temporaries(const std::string& dir, const std::string& base) {
+void remove_stale_temporaries(int dir, const std::string& base) {
     const std::string prefix = "." + base + ".";
-    DIR* folder = opendir(dir.c_str());
-    if (folder == nullptr) return;
+    int listing = openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* folder = listing >= 0 ? fdopendir(listing) : nullptr;
+    if (folder == nullptr) {
+        if (listing >= 0) close(listing);
+        return;
+    }
     std::time_t now = std::time(nullptr);
     while (dirent* entry = readdir(folder)) {
         std::string name = entry->d_name;
@@ -104,24 +68,42 @@ void remove_stale_temporaries(const std::string& dir, const std::string& base) {
         if (!std::all_of(name.begin() + static_cast<long>(prefix.size()), name.end(),
                          [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
             continue;
-        std::string path = dir + "/" + name;
         struct stat info {};
-        if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && now - info.st_mtime > kStaleAfter)
-            unlink(path.c_str());
+        if (fstatat(dir, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
+            now - info.st_mtime > kStaleAfter)
+            unlinkat(dir, name.c_str(), 0);
     }
     closedir(folder);
+}
+
+// A new file ".NAME." and six letters or digits, made in the folder dir and never over anything.
+int new_temporary(int dir, const std::string& base, std::string* name) {
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static unsigned long long state = static_cast<unsigned long long>(std::time(nullptr)) * 2654435761ULL ^
+                                      static_cast<unsigned long long>(getpid());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string tail;
+        for (int k = 0; k < 6; ++k) {
+            state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+            tail += kLetters[(state >> 33) % (sizeof kLetters - 1)];
+        }
+        *name = "." + base + "." + tail;
+        int fd = openat(dir, name->c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
 }
 
 // A new temporary beside the file being saved, with the old file's mode, and its owner and group as
 // far as the process may set them (a new file gets what the umask leaves of 0666); -1 when none can be
 // made. A folder whose mode bits allow no writing takes none.
-int make_temporary(const std::string& path, const struct stat* old, std::string* temp_path) {
+int make_temporary(File* file, const struct stat* old) {
     struct stat folder {};
-    std::string dir = directory_of(path);
-    if (stat(dir.c_str(), &folder) != 0 || !writable(folder)) return -1;
-    std::string temp = dir + "/." + base_of(path) + ".XXXXXX";
-    if (hook_open(FileHook::Open::kTemporary, temp) != 0) return -1;
-    int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fstat(file->dir, &folder) != 0 || !writable(folder)) return -1;
+    std::string temp;
+    const std::string folder_path = file->path.substr(0, file->path.size() - file->base.size());
+    if (hook_open(FileHook::Open::kTemporary, folder_path + "." + file->base + ".XXXXXX") != 0) return -1;
+    int fd = new_temporary(file->dir, file->base, &temp);
     if (fd < 0) return -1;
     mode_t mode;
     if (old != nullptr) {
@@ -138,20 +120,16 @@ int make_temporary(const std::string& path, const struct stat* old, std::string*
     if (fchmod(fd, mode) != 0) {
         // the temporary keeps the mode it was made with, readable and writable by its owner
     }
-    *temp_path = temp;
+    file->temp_path = temp;
     return fd;
 }
 
-// A regular file opened to be written in place, for a rewrite or an update as how tells the hook,
-// with its fstat in *info; -1 when the hook refuses, it is no regular file, or its mode allows no
-// writing.
-int open_in_place(FileHook::Open how, const std::string& path, struct stat* info) {
-    if (hook_open(how, path) != 0) return -1;
-    int fd = open_regular(path, O_RDWR, info);
-    if (fd >= 0 && !writable(*info)) {
-        close(fd);
-        return -1;
-    }
+// The saved file itself, to be rewritten in place (the hook told as how says); -1 when the hook
+// refuses or there is no such file.
+int take_in_place(FileHook::Open how, File* file) {
+    if (file->target < 0 || hook_open(how, file->path) != 0) return -1;
+    int fd = file->target;
+    file->target = -1;
     return fd;
 }
 
@@ -162,43 +140,58 @@ int open_in_place(FileHook::Open how, const std::string& path, struct stat* info
 bool finish_save(File* file) {
     int fd = file->fd;
     file->fd = -1;
-    if (file->temp_path.empty()) return rewrite_in_place(fd, file->contents);
+    if (file->temp_path.empty()) return rewrite_in_place(fd, file->contents, file->most);
     int failure = write_at(fd, 0, file->contents.data(), file->contents.size(), &file->size);
     if (failure == 0) failure = sync_file(fd);
     close(fd);
     if (failure == 0) {
         failure = file_hook() != nullptr ? file_hook()->rename() : 0;
-        if (failure == 0 && std::rename(file->temp_path.c_str(), file->path.c_str()) != 0) failure = errno;
+        if (failure == 0 && renameat(file->dir, file->temp_path.c_str(), file->dir, file->base.c_str()) != 0)
+            failure = errno;
         if (failure == 0) {
-            sync_directory(file->path);
+            sync_directory(file->dir);
             return true;
         }
     }
-    unlink(file->temp_path.c_str());
+    unlinkat(file->dir, file->temp_path.c_str(), 0);
     hook_resized(file->size, 0);
     if (failure != ENOSPC && failure != EDQUOT) return false;
-    struct stat info {};
-    fd = open_in_place(FileHook::Open::kRewrite, file->path, &info);
-    return fd >= 0 && rewrite_in_place(fd, file->contents);
+    fd = take_in_place(FileHook::Open::kRewrite, file);
+    return fd >= 0 && rewrite_in_place(fd, file->contents, file->most);
 }
 
-// A save's open: a temporary beside the file (or, for a file with more than one name or where no
-// temporary can be made, the file itself), after the checks that would refuse the save at once.
+// A save's open: the walk to the file (its links checked, the file opened for writing with the
+// player's own identity when it exists), then a temporary beside it (or, for a file with more than
+// one name or where no temporary can be made, the file itself).
 bool start_save(File* file, const std::string& name) {
+    Walked walked;
+    bool exists = walk(name, O_RDWR, &walked);
+    file->planted_link = walked.refused;
+    if (walked.dir < 0) return false;
+    // Anything under the name that cannot be opened for writing (a file of someone else's, a folder)
+    // is a file this save may not replace.
+    if (!exists && walked.error != ENOENT) return false;
+    file->dir = walked.take_dir();
+    file->base = walked.base;
+    file->path = walked.file_path();
     struct stat old {};
-    bool exists = false;
-    file->path = link_end(name, &old, &exists, &file->planted_link);
-    if (file->path.empty()) return false;
-    if (exists && (!S_ISREG(old.st_mode) || !writable(old))) return false;
-    remove_stale_temporaries(directory_of(file->path), base_of(file->path));
-    if (!exists || old.st_nlink <= 1) file->fd = make_temporary(file->path, exists ? &old : nullptr, &file->temp_path);
-    if (file->fd < 0 && exists) file->fd = open_in_place(FileHook::Open::kRewrite, file->path, &old);
+    if (exists && (fstat(walked.fd, &old) != 0 || !S_ISREG(old.st_mode) || !writable(old))) return false;
+    if (exists) file->target = walked.take_fd();
+    remove_stale_temporaries(file->dir, file->base);
+    const bool too_long = exists && static_cast<long>(old.st_size) > file->most;
+    if (!exists || old.st_nlink <= 1 || too_long) file->fd = make_temporary(file, exists ? &old : nullptr);
+    if (file->fd < 0 && exists && !too_long) file->fd = take_in_place(FileHook::Open::kRewrite, file);
     return file->fd >= 0;
 }
 
 bool start_update(File* file) {
     struct stat info {};
-    file->fd = open_in_place(FileHook::Open::kUpdate, file->path, &info);
+    if (hook_open(FileHook::Open::kUpdate, file->path) != 0) return false;
+    file->fd = open_regular(file->path, O_RDWR, &info, &file->planted_link);
+    if (file->fd >= 0 && !writable(info)) {
+        close(file->fd);
+        file->fd = -1;
+    }
     if (file->fd < 0) return false;
     file->original_size = static_cast<long>(info.st_size);
     file->size = file->original_size;

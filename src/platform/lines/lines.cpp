@@ -64,13 +64,19 @@ public:
     // The characters of a line are typed at once: what they change is said before its end (and
     // wherever the game waits on the way), not after each of them; but a key whose change was said in
     // part at a wait has the rest said before the next key is taken, so that each press is told in
-    // order.
+    // order. Once the game is ending, only the keys typed before are still read; a key awaited after
+    // them ends the game there.
     int read_key() override {
         for (;;) {
             if (!looked_ && (raw_keys_ || !lines_.mid_line() || told_in_wait_)) say();
             told_in_wait_ = false;
             looked_ = false;
             if (has_key()) return take_key();
+            if (held_ != 0) {
+                pump(0);
+                if (has_key()) return take_key();
+                finish(held_);
+            }
             if (input_ended_) finish(0);
             pump(-1);
         }
@@ -97,7 +103,7 @@ public:
         auto deadline = Clock::now() + std::chrono::milliseconds(std::max(ms, 0));
         for (;;) {
             long left = terminal::ms_between(Clock::now(), deadline);
-            if (left <= 0) break;
+            if (left <= 0 || held_ != 0) break;  // a game that is ending waits no more
             pump(left);
         }
     }
@@ -108,6 +114,18 @@ public:
         say();
         finish(status);
     }
+
+    // While a decided save is made, a termination signal (or an output that is gone) is held, and the
+    // game ends as soon as the save is done; the timer the signal set bounds the whole.
+    void hold_ending(bool on) override {
+        holding_ = on;
+        terminal::hold_terminations(on);
+        if (on) return;
+        if (held_ == 0 && terminal::termination_pending()) handle_signals();
+        if (held_ != 0) finish(held_);
+    }
+
+    bool ending() override { return held_ != 0; }
 
 private:
     [[noreturn]] void finish(int status) {
@@ -149,9 +167,11 @@ private:
                 pollfd fds[2] = {{kOutput, POLLOUT, 0}, {terminal::signal_fd(), POLLIN, 0}};
                 poll(fds, 2, -1);
                 if (fds[1].revents & POLLIN) handle_signals();
+                if (held_ != 0) break;  // ending: what is not taken now is given up
             } else {
                 fcntl(kOutput, F_SETFL, output_flags_);
-                finish(kStatusLostOutput);
+                end_or_hold(kStatusLostOutput);
+                return;
             }
         }
         fcntl(kOutput, F_SETFL, output_flags_);
@@ -182,9 +202,15 @@ private:
             lines_.arrived(got);
     }
 
+    // Ends the game with status, or holds that until a decided save is done.
+    void end_or_hold(int status) {
+        if (!holding_) finish(status);
+        if (held_ == 0) held_ = status;
+    }
+
     void handle_signals() {
         terminal::Signals got = terminal::take_signals();
-        if (got.end_with != 0) finish(got.end_with);
+        if (got.end_with != 0) end_or_hold(got.end_with);
         if (got.stop) {
             speaker_.sound(0);
             if (raw_keys_)
@@ -207,6 +233,8 @@ private:
     terminal::InputPump keys_;
     LineInput lines_;
     bool input_ended_ = false;
+    bool holding_ = false;  // a decided save is being made
+    int held_ = 0;          // the status the game ends with once that save is done; 0 for none
     terminal::Speaker speaker_;
     int tone_ = 0;
 };

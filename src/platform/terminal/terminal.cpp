@@ -108,10 +108,17 @@ public:
         return true;
     }
 
+    // Once the game is ending, only the keys typed before are still read; a key awaited after them
+    // ends the game there.
     int read_key() override {
         for (;;) {
             show();
             if (placement_ && input_.has_key()) return input_.take_key();
+            if (held_ != 0) {
+                pump(0);
+                if (placement_ && input_.has_key()) return input_.take_key();
+                finish(*this, held_);
+            }
             pump(-1);
         }
     }
@@ -138,13 +145,25 @@ public:
         auto deadline = Clock::now() + std::chrono::milliseconds(std::max(ms, 0));
         for (;;) {
             long left = ms_between(Clock::now(), deadline);
-            if (left <= 0) break;
+            if (left <= 0 || held_ != 0) break;  // a game that is ending waits no more
             pump(left);
             show();
         }
     }
 
     std::int64_t clock_seconds() override { return static_cast<std::int64_t>(std::time(nullptr)); }
+
+    // While a decided save is made, a termination signal (or a terminal that is gone) is held, and
+    // the game ends as soon as the save is done; the timer the signal set bounds the whole.
+    void hold_ending(bool on) override {
+        holding_ = on;
+        hold_terminations(on);
+        if (on) return;
+        if (held_ == 0 && termination_pending()) handle_signals();
+        if (held_ != 0) finish(*this, held_);
+    }
+
+    bool ending() override { return held_ != 0; }
 
     [[noreturn]] void end_process(int status) override {
         show();
@@ -182,7 +201,7 @@ private:
             renderer_.forget();
             request_shown_ = true;
         }
-        if (sink_.lost) finish(*this, kStatusLostTerminal);
+        if (sink_.lost) end_or_hold(kStatusLostTerminal);
         if (termination_pending()) handle_signals();  // perhaps what cut a send short
     }
 
@@ -199,15 +218,21 @@ private:
             if (n > 0) {
                 got = std::string_view(buffer, static_cast<std::size_t>(n));
             } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-                finish(*this, kStatusLostTerminal);
+                end_or_hold(kStatusLostTerminal);
             }
         }
         input_.arrived(got, Clock::now());
     }
 
+    // Ends the game with status, or holds that until a decided save is done.
+    void end_or_hold(int status) {
+        if (!holding_) finish(*this, status);
+        if (held_ == 0) held_ = status;
+    }
+
     void handle_signals() {
         Signals got = take_signals();
-        if (got.end_with != 0) finish(*this, got.end_with);
+        if (got.end_with != 0) end_or_hold(got.end_with);
         if (got.stop) suspend_game();
         // Stopped from outside (SIGSTOP) and continued: the shell may have set its own modes meanwhile.
         if (got.resumed && in_game_modes()) reapply_raw_modes();
@@ -243,7 +268,9 @@ private:
     std::optional<Placement> placement_;  // where the screen stands in the window; none: it does not fit
     bool request_shown_ = false;
     Speaker speaker_;
-    int tone_ = 0;  // the tone sounding now, 0 for none
+    int tone_ = 0;          // the tone sounding now, 0 for none
+    bool holding_ = false;  // a decided save is being made
+    int held_ = 0;          // the status the game ends with once that save is done; 0 for none
 };
 
 void finish(TerminalBackend& self, int status) {

@@ -52,6 +52,7 @@ volatile sig_atomic_t g_clear_screen = 0;  // restore_also's choices
 volatile sig_atomic_t g_ascii_set = 0;
 volatile sig_atomic_t g_no_bytes = 0;     // restore_modes_only
 volatile sig_atomic_t g_termination = 0;  // the first termination signal, not yet acted on; 0 for none
+volatile sig_atomic_t g_holding = 0;      // a decided save is being made: a second one waits too
 volatile sig_atomic_t g_restoring = 0;    // a restore is under way, with this deadline:
 timespec g_restore_deadline{};
 timer_t g_backstop{};                      // sends SIGALRM kActWithinMs after the first termination signal
@@ -85,13 +86,14 @@ void on_routed_signal(int sig) {
     int saved_errno = errno;
     bool terminates = false;
     for (int t : kTermination) terminates = terminates || t == sig;
-    if (terminates && g_termination != 0) {
+    const bool timer = sig == SIGALRM && g_has_backstop;
+    if (terminates && g_termination != 0 && (!g_holding || timer)) {
         // The first one was never acted on (the game is not waiting): end here, with the first one's
         // status when this is the timer it set.
         restore();
         _exit(status_of(sig == SIGALRM && g_has_backstop ? g_termination : sig));
     }
-    if (terminates) {
+    if (terminates && g_termination == 0) {  // a second one held meanwhile keeps the first one's timer
         g_termination = sig;
         if (g_has_backstop) {
             itimerspec once{};
@@ -277,6 +279,8 @@ void restore_modes_only() { g_no_bytes = 1; }
 int signal_fd() { return g_pipe[0]; }
 
 bool termination_pending() { return g_termination != 0; }
+
+void hold_terminations(bool on) { g_holding = on ? 1 : 0; }
 
 void output_nonblocking(bool on) { fcntl(kOutput, F_SETFL, on ? g_output_flags | O_NONBLOCK : g_output_flags); }
 

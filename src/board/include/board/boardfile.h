@@ -79,8 +79,13 @@ std::string BoardNameOfTitle(const char* title);
 // folder named after preferred (1 to 8 file-name characters): that file when it holds the same
 // puzzle, with whatever record it has, or else a new file, never over a file of another board: when
 // the name is taken, the first of preferred with 2, 3, ... in place of its last characters that is
-// free or holds the puzzle. The file's name, or "" when none could be written (saved says why).
+// free or holds the puzzle; anything under a name that is no such file (a pipe, a folder, a link that
+// is not followed) takes it. The file's name; when it could not be written, the name it would have
+// had, and saved says why ("" when no name was free).
 std::string KeepBoard(const BoardHeader& puzzle, const std::string& preferred, BoardSave* saved);
+// Opens in reading, for reading alone, the board file the designer would write for the puzzle (best
+// score 100, no champion), held in memory: the play of a puzzle whose file could not be kept.
+void OpenBoardText(const BoardHeader& puzzle);
 
 // Writes a new board of the presses given as cell codes, replacing any file of that name; the old
 // file stays whole unless every byte of the new one reached the disk.

@@ -104,7 +104,18 @@ struct File;
 // file_puts or file_printf reaching the file as one write; "rz" read for the viewer (every CR
 // dropped, Ctrl-Z ends the file). Names match an existing file whatever their case. Null when it
 // cannot be opened, and for anything that is not a regular file (never waiting on a pipe or device).
-File* file_open(const char* name, const char* mode);
+// Every open walks to the file by one rule for links: in a folder that a user other than the player
+// may write, a symbolic link is followed only when the player or the folder's owner made it;
+// otherwise the file cannot be read, nor saved. A save ("w") never replaces nor rewrites a file the
+// player may not write. most is the longest file of its kind that the game reads: a save that must
+// rewrite an old file in place reads no more of it than that, and a longer old file is left as it is.
+inline constexpr long kFileMost = 64 * 1024;
+File* file_open(const char* name, const char* mode, long most = kFileMost);
+// A handle that reads text as a file written with it would hold (each "\n" as CR LF), from memory.
+File* file_of_text(const char* text);
+// True when anything at all stands under name (matched whatever its case): a file, a folder, a pipe,
+// a symbolic link whether or not it may be followed or leads anywhere.
+bool file_taken(const char* name);
 // As fgets: at most size-1 characters, stops after a line end and keeps it; null when nothing was read.
 char* file_gets(char* buffer, int size, File* file);
 int file_getc(File* file);  // next character, or -1 at the end
@@ -118,9 +129,9 @@ bool file_eof(File* file);                // a read has met the end of the file
 // the putting back of the old bytes too is the one case that can leave it otherwise).
 bool file_close(File* file);
 
-// True when the last file_open was a save refused because the name is a symbolic link that another
-// user planted in a folder anyone may write (a sticky one such as /tmp): the system follows such a
-// link only for its owner or the folder's, and so does a save. Nothing was written.
+// True when the last file_open was refused because the name leads through a symbolic link that
+// another user planted in a folder others may write: such a link is followed only for its owner or
+// the folder's. Nothing was read or written.
 bool file_refused_link();
 // True when name (matched whatever its case) still names the very file open in the handle, the same
 // file on the same device: false once that file has been replaced, renamed away or removed.
@@ -130,10 +141,24 @@ bool file_same(File* file, const char* name);
 struct FileLock;
 // The advisory lock every game takes on a file it is about to read again and rewrite (a top-ten
 // table, the settings, a board's record), on the file that stands under the name once the lock is
-// had. Waits at most a few seconds for another game to let go; null when there is no such file or it
-// cannot be locked, and the caller goes on without.
-FileLock* file_lock(const char* name);
+// had; only a player who may write the file can hold it. Waits while another game holds it, calling
+// waiting (when given) once after a short wait so that the player can be told, and at most half a
+// minute. Null when there is no such file or it cannot be locked; when the wait ran out, a lock not
+// had (file_locked false), and the caller goes on without.
+FileLock* file_lock(const char* name, void (*waiting)() = nullptr);
+bool file_locked(FileLock* lock);  // the lock was had
+// For a lock not had: waits once more (as long again at most) for the game that held the file then to
+// let go of it, lets go of lock, and locks the file under name now.
+FileLock* file_lock_again(FileLock* lock, const char* name, void (*waiting)() = nullptr);
 void file_unlock(FileLock* lock);  // null: nothing
+
+// ---- A save the player has been told of ----
+// From save_decided to save_done a termination signal (a closed window, SIGTERM, Ctrl-C) does not end
+// the game at once: the waits meanwhile end at once, the keys typed before it are still read (a key
+// awaited after them ends the game there, with nothing more done), and save_done then ends the game,
+// once the save is written, within the half second a signal is given.
+void save_decided();
+void save_done();
 
 // ---- The game's folder and the files installed with the game ----
 // Makes folder the current directory, where every game file is kept and looked for; with make, the

@@ -27,6 +27,10 @@ public:
     // copy; beside the program (../share/quendar, or Debian's ../share/games/quendar), then in the
     // folder the build was configured to install to.
     virtual std::string installed_file(const char* name);
+    // A save decided (on) or done (off): a termination signal meanwhile is held until it is done.
+    virtual void hold_ending(bool on) { (void)on; }
+    // A termination signal is being held: what still has to wait gives up.
+    virtual bool ending() { return false; }
 
 private:
     Screen screen_;

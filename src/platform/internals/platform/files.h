@@ -33,6 +33,8 @@ public:
 };
 
 void install_file_hook(FileHook* hook);  // null: none
-void close_all_files();                  // releases every handle still open, keeping nothing half-written
+// How long file_lock waits before it says it is waiting, and at most (500 ms and 30 s unless set).
+void set_lock_waits(int notice_ms, int most_ms);
+void close_all_files();  // releases every handle still open, keeping nothing half-written
 
 }  // namespace plat

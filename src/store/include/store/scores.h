@@ -15,8 +15,9 @@ void GetHighScores();   // loads the table of nocolours (defaults in memory when
 bool PutHighScores();   // saves the table of nocolours; false when it could not be saved
 // Saves the table of nocolours merged with what other games have left in it: under the file's lock
 // the table is read again as it stands on disk, the entry (none when name is null) put in by the
-// usual rule, and the whole saved. False when it could not be saved.
-bool SaveHighScore(std::int16_t score, std::int16_t level, const char* name);
+// usual rule, and the whole saved. waiting (when given) is called once when another game's lock has
+// kept it waiting a little. False when it could not be saved.
+bool SaveHighScore(std::int16_t score, std::int16_t level, const char* name, void (*waiting)() = nullptr);
 const char* HighScoreFile();  // the name of the table file of nocolours
 // The place (0 to 9) a score takes in the table: the first entry with a lower score; -1 for none.
 int TopTenPlace(std::int16_t newscore);

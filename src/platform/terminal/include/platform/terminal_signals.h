@@ -47,6 +47,9 @@ void restore_modes_only();
 int signal_fd();  // readable when a routed signal has come
 // A termination signal has come and the game has not yet acted on it.
 bool termination_pending();
+// While on, a second termination signal waits for the game as the first does (the timer the first
+// one set still ends the game in time): a decided save is being made.
+void hold_terminations(bool on);
 // Writes to the output that fail at once (EAGAIN) where they would block, or block again as the
 // game found them.
 void output_nonblocking(bool on);
