@@ -261,13 +261,9 @@ bool start(std::string* why) {
         bool raw_keys = !reads_lines();
         if (raw_keys && !terminal::save_modes())
             return failed(*why, "the terminal's settings could not be read", errno);
-        if (!terminal::open_signal_pipe()) return failed(*why, "no pipe for its signals could be made", errno);
-        auto* fresh = new LinesBackend(raw_keys, terminal::utf8_locale());  // lives as long as the process
-        if (!fresh->set_up(*why)) {
-            delete fresh;
-            return false;
-        }
-        backend = fresh;
+        backend = terminal::make_backend<LinesBackend>(
+            *why, [&] { return new LinesBackend(raw_keys, terminal::utf8_locale()); }, failed);
+        if (backend == nullptr) return false;
     }
     install_backend(backend);
     return true;

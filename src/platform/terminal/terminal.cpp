@@ -322,13 +322,9 @@ bool start(std::string* why) {
         // The first steps need no back end, so that none is made (nor taken apart) when they fail:
         // for want of file descriptors, say, when little else would work either.
         if (!save_modes()) return failed(*why, "its settings could not be read", errno);
-        if (!open_signal_pipe()) return failed(*why, "no pipe for its signals could be made", errno);
-        auto* fresh = new TerminalBackend();  // lives as long as the process
-        if (!fresh->set_up(*why)) {
-            delete fresh;
-            return false;
-        }
-        backend = fresh;
+        backend = make_backend<TerminalBackend>(
+            *why, [] { return new TerminalBackend(); }, failed);
+        if (backend == nullptr) return false;
     }
     install_backend(backend);
     return true;
