@@ -37,10 +37,10 @@
     '<span id="travel-note" role="status"></span>' +
     '<span id="travel-board" hidden><a id="travel-link" href=""></a>' +
     '<button type="button" id="travel-copy-link">Copy link</button><span id="travel-par"></span></span>' +
+    '<nav id="travel-days" aria-label="The past seven days\' boards"></nav>' +
     '<span id="travel-result" hidden><span id="travel-result-text"></span>' +
     '<button type="button" id="travel-copy-result">Copy result</button></span>' +
-    '<span id="travel-stats" hidden><span id="travel-stats-text"></span><span id="travel-next"></span></span>' +
-    '<nav id="travel-days" aria-label="The past seven days\' boards"></nav>';
+    '<span id="travel-stats" hidden><span id="travel-stats-text"></span><span id="travel-next"></span></span>';
   let field, note, boardLine, linkText, parText, resultLine, resultText, statsLine, statsText, nextText, daysLine;
   let made = false;
   function make() {
