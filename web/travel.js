@@ -1,7 +1,8 @@
 // The boards that travel, on the page: an address ending in #board=CODE, #daily or #daily=DATE opens
 // the game on that board (the game keeps it in its folder of the browser's storage, with its record);
 // beside the screen, a field takes a pasted code or link and opens it, the board on view shows its
-// link with a copy button and its par, the past seven days' boards are offered as links, and the
+// link with a copy button and its par, the past seven days' boards are offered as links (folded
+// away until asked for, so that the screen keeps its room), and the
 // day's result line, once solved, shows with a copy button of its own, then the record's statistics
 // and the time to the next board. Adds link(), result(), stats() and pastDays() to window.quendar.
 // It extends the page through window.quendarPage (page.js); the game's side is web/main.cpp, which
@@ -37,7 +38,8 @@
     '<span id="travel-note" role="status"></span>' +
     '<span id="travel-board" hidden><a id="travel-link" href=""></a>' +
     '<button type="button" id="travel-copy-link">Copy link</button><span id="travel-par"></span></span>' +
-    '<nav id="travel-days" aria-label="The past seven days\' boards"></nav>' +
+    '<details id="travel-days"><summary>Past days</summary>' +
+    '<nav id="travel-days-links" aria-label="The past seven days\' boards"></nav></details>' +
     '<span id="travel-result" hidden><span id="travel-result-text"></span>' +
     '<button type="button" id="travel-copy-result">Copy result</button></span>' +
     '<span id="travel-stats" hidden><span id="travel-stats-text"></span><span id="travel-next"></span></span>';
@@ -55,7 +57,7 @@
     statsLine = document.getElementById("travel-stats");
     statsText = document.getElementById("travel-stats-text");
     nextText = document.getElementById("travel-next");
-    daysLine = document.getElementById("travel-days");
+    daysLine = document.getElementById("travel-days-links");
     made = true;
   }
 
@@ -187,7 +189,8 @@
     offeredOn = today;
     offered = days;
     const base = window.location.origin + window.location.pathname + window.location.search;
-    daysLine.replaceChildren(...(days.length > 0 ? ["Past days:"] : []), ...days.map((day) => {
+    daysLine.parentElement.hidden = days.length === 0;
+    daysLine.replaceChildren(...days.map((day) => {
       const a = document.createElement("a");
       a.href = base + day.end;
       a.textContent = day.label;

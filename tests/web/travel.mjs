@@ -218,8 +218,10 @@ test("past_day_from_the_address_and_the_line", (url) => inFreshBrowser(async (br
   assert.equal(await field(page, "par"), String(past.par));
   const days = ["18", "19", "20", "21", "22", "23", "24"].map((d) => url + "#daily=2026-12-" + d);
   assert.deepEqual(await page.evaluate(() => window.quendar.pastDays()), days);
-  assert.equal(await page.$eval("#travel-days", (line) => line.innerText.replace(/\s+/g, " ")),
-               "Past days: Fri 18 Sat 19 Sun 20 Mon 21 Tue 22 Wed 23 Thu 24");
+  await page.click("#travel-days summary");  // folded away until asked for
+  await page.evaluate(() => document.activeElement.blur());  // ENTER is the game's again, not the summary's
+  assert.equal(await page.$eval("#travel-days", (line) => line.innerText.replace(/\s+/g, " ").trim()),
+               "Past days Fri 18 Sat 19 Sun 20 Mon 21 Tue 22 Wed 23 Thu 24");
   await solveDay(page, "2026-12-21");
   await waitStats(page, "Played 1, solved 1, at par 1. Streak 0, longest 0.");
   await page.keyboard.press("Enter");
@@ -328,11 +330,12 @@ async function linesFit(browser, url, windows) {
   await page.keyboard.type("Me");
   await page.keyboard.press("Enter");
   await page.waitForFunction(() => window.quendar.result() !== null, { timeout: STEP_MS });
+  await page.click("#travel-days summary");  // the past days shown too
   for (const viewport of windows) {
     await page.setViewport(viewport);
     await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
     const seen = await page.evaluate(() => {
-      const shown = [...document.querySelectorAll("#travel form, #travel-note, #travel-link, #travel-copy-link, #travel-par, #travel-result-text, #travel-copy-result, #travel-stats-text > span, #travel-next, #travel-days a")]
+      const shown = [...document.querySelectorAll("#travel form, #travel-note, #travel-link, #travel-copy-link, #travel-par, #travel-result-text, #travel-copy-result, #travel-stats-text > span, #travel-next, #travel-days summary, #travel-days a")]
         .map((e, i) => ({ id: e.id || e.tagName + i, box: e.getBoundingClientRect() })).filter((e) => e.box.width > 0);
       const width = document.documentElement.clientWidth;
       const over = [];
