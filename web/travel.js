@@ -2,9 +2,8 @@
 // the game on that board (the game keeps it in its folder of the browser's storage, with its record);
 // beside the screen, a field takes a pasted code or link and opens it, the board on view shows its
 // link with a copy button and its par, the past seven days' boards are offered as links (folded
-// away until asked for, so that the screen keeps its room), and the
-// day's result line, once solved, shows with a copy button of its own, then the record's statistics
-// and the time to the next board. Adds link(), result(), stats() and pastDays() to window.quendar.
+// away until asked for, so that the screen keeps its room), and the day's result line, once solved,
+// shows with a copy button of its own, then the record's statistics and the time to the next board. Adds link(), result(), stats() and pastDays() to window.quendar.
 // It extends the page through window.quendarPage (page.js); the game's side is web/main.cpp, which
 // owns the links' form.
 "use strict";
@@ -179,7 +178,6 @@
     const hours = Math.floor(minutes / 60);
     return "Next board in " + (hours > 0 ? hours + " h " : "") + (minutes % 60) + " min";
   }
-  let offered = [];
   let offeredOn = "";
   // The line of past days, made again once the date has moved on.
   function offerDays() {
@@ -187,7 +185,6 @@
     if (today === offeredOn || !window.Module.calledRun) return;
     const days = pastDays();
     offeredOn = today;
-    offered = days;
     const base = window.location.origin + window.location.pathname + window.location.search;
     daysLine.parentElement.hidden = days.length === 0;
     daysLine.replaceChildren(...days.map((day) => {
