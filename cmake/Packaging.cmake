@@ -1,54 +1,15 @@
-# The Debian package, made by `cpack -G DEB` in the build folder: the game laid out as Debian's games
-# are (/usr/games, /usr/share/games/quendar, man6), with its copyright, changelog, desktop entry,
-# AppStream metainfo and the MIME type of its board files. These files are a component of their own, left out of a plain `cmake --install`,
-# which keeps the layout the top-level install rules give.
-set(QUENDAR_PKG ${CMAKE_SOURCE_DIR}/packaging)
-set(QUENDAR_PKG_OUT ${CMAKE_BINARY_DIR}/packaging)
-set(QUENDAR_PKG_DOC share/doc/quendar)
-
-install(TARGETS quendar RUNTIME DESTINATION games COMPONENT deb EXCLUDE_FROM_ALL)
-install(FILES rules.txt DESTINATION share/games/quendar COMPONENT deb EXCLUDE_FROM_ALL)
-install(FILES ${QUENDAR_PKG}/copyright DESTINATION ${QUENDAR_PKG_DOC} COMPONENT deb EXCLUDE_FROM_ALL)
-install(FILES ${QUENDAR_PKG}/org.quendar.quendar.desktop DESTINATION share/applications
-        COMPONENT deb EXCLUDE_FROM_ALL)
-install(FILES ${QUENDAR_PKG}/org.quendar.quendar.metainfo.xml DESTINATION share/metainfo
-        COMPONENT deb EXCLUDE_FROM_ALL)
-install(FILES ${QUENDAR_PKG}/org.quendar.quendar.mime.xml DESTINATION share/mime/packages
-        RENAME org.quendar.quendar.xml COMPONENT deb EXCLUDE_FROM_ALL)
-# The icon, one drawing in the hicolor theme: the SVG and the PNGs made from it (packaging/icons).
-install(FILES ${QUENDAR_PKG}/icons/quendar.svg RENAME org.quendar.quendar.svg
-        DESTINATION share/icons/hicolor/scalable/apps COMPONENT deb EXCLUDE_FROM_ALL)
-foreach(size 48 128 256)
-  install(FILES ${QUENDAR_PKG}/icons/quendar-${size}.png RENAME org.quendar.quendar.png
-          DESTINATION share/icons/hicolor/${size}x${size}/apps COMPONENT deb EXCLUDE_FROM_ALL)
-endforeach()
-
-# The manual page and the changelog go in gzipped, without a name or time stamp in the header (gzip
-# -n) so that the same sources give the same package; CMake's own gzip, which stamps the time, is
-# the fallback where there is no gzip.
-find_program(QUENDAR_GZIP gzip)
-foreach(pair "doc/quendar.6|share/man/man6" "packaging/changelog|${QUENDAR_PKG_DOC}")
-  string(REPLACE "|" ";" pair "${pair}")
-  list(GET pair 0 source)
-  list(GET pair 1 destination)
-  get_filename_component(name ${source} NAME)
-  set(packed ${QUENDAR_PKG_OUT}/${name}.gz)
-  install(CODE "
-    file(MAKE_DIRECTORY \"${QUENDAR_PKG_OUT}\")
-    if(EXISTS \"${QUENDAR_GZIP}\")
-      execute_process(COMMAND \"${QUENDAR_GZIP}\" -9 -n -c \"${CMAKE_SOURCE_DIR}/${source}\"
-                      OUTPUT_FILE \"${packed}\" RESULT_VARIABLE failed)
-      if(failed)
-        message(FATAL_ERROR \"gzip failed on ${source}\")
-      endif()
-    else()
-      file(COPY_FILE \"${CMAKE_SOURCE_DIR}/${source}\" \"${QUENDAR_PKG_OUT}/${name}\")
-      file(ARCHIVE_CREATE OUTPUT \"${packed}\" PATHS \"${QUENDAR_PKG_OUT}/${name}\" FORMAT raw
-           COMPRESSION GZip COMPRESSION_LEVEL 9)
-    endif()" COMPONENT deb EXCLUDE_FROM_ALL)
-  install(FILES ${packed} DESTINATION ${destination} COMPONENT deb EXCLUDE_FROM_ALL)
-endforeach()
-
+# The Debian package and the release tarball.
+#
+# The package: `cpack -G DEB` in a build folder configured with -DQUENDAR_DEBIAN_LAYOUT=ON (prefix
+# /usr, the program in /usr/games, its instructions in /usr/share/games/quendar), holding exactly what
+# that build's `cmake --install` puts under /usr (cmake/Install.cmake), stripped. Its time stamps come
+# from SOURCE_DATE_EPOCH, which cmake/PackagingConfig.cmake.in takes from the commit's date when it
+# is unset (outside git, from the newest release's date in NEWS), so that two builds of one commit
+# give the same package.
+#
+# The tarball: the `dist` target archives the tracked files of the commit checked out (git archive),
+# as quendar-VERSION.tar.gz in the build folder; `package_source` makes the same kind of tarball from
+# the source folder without git, leaving out build folders and what the tests leave behind.
 set(CPACK_PACKAGE_NAME quendar)
 set(CPACK_PACKAGE_VENDOR "the DELUXE QUENDAR team")
 set(CPACK_PACKAGE_CONTACT "the DELUXE QUENDAR team <quendar@example.org>")
@@ -63,12 +24,9 @@ It plays in a terminal of 80 columns, best in colour: in 25 rows, or in fewer
 by leaving out rows that are blank on the screen.")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+set(CPACK_SET_DESTDIR ON)  # the install runs with its own prefix, under a staging DESTDIR
 set(CPACK_STRIP_FILES ON)
-# Only the package's own component, in one package named after the game alone.
-set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_ALL deb)
-set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 set(CPACK_DEBIAN_PACKAGE_NAME quendar)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
@@ -77,4 +35,23 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The sound library is loaded when it is there; the game plays silently without it.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libasound2")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_PACKAGE_FILE_NAME quendar-${PROJECT_VERSION})
+set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/\\\\.git$" "/build[^/]*/" "/play/" "/node_modules/"
+                              "/web-test-output/" "\\\\.swp$" "/_CPack_Packages/")
+
+set(QUENDAR_DEBIAN_LAYOUT_FOR_CPACK ${QUENDAR_DEBIAN_LAYOUT})
+set(QUENDAR_SOURCE_FOR_CPACK ${CMAKE_SOURCE_DIR})
+configure_file(${CMAKE_SOURCE_DIR}/cmake/PackagingConfig.cmake.in ${CMAKE_BINARY_DIR}/PackagingConfig.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/PackagingConfig.cmake)
 include(CPack)
+
+find_package(Git QUIET)
+if(GIT_FOUND)
+  add_custom_target(dist
+    COMMAND ${GIT_EXECUTABLE} -C ${CMAKE_SOURCE_DIR} archive --format=tar --prefix=quendar-${PROJECT_VERSION}/ HEAD
+            | gzip -9 -n > ${CMAKE_BINARY_DIR}/quendar-${PROJECT_VERSION}.tar.gz
+    COMMENT "quendar-${PROJECT_VERSION}.tar.gz: the tracked files of the commit checked out"
+    VERBATIM)
+endif()

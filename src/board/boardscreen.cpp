@@ -201,7 +201,16 @@ void DisplayBoard() {
         ShowLives();
     else
         NoLives();
-    if (mode == 3) TagPlace(Field::kDepth);  // the depth shows from the first press on
+    // The panel's fields take their places after the lives (whose blanks, with no lives, run over
+    // them), so that each label leads to its field while it is empty: the depth shows from the first
+    // press on, the remaining moves once the board is dealt, a saved board's fields once it is read.
+    if (mode == 1 || mode == 2) TagPlace(Field::kMoves);
+    if (mode == 3) TagPlace(Field::kDepth);
+    if (mode == 5) {
+        TagPlace(Field::kUsed);
+        TagPlace(Field::kBest);
+        TagPlace(Field::kChampion);
+    }
     Frame();
     Cells();
     plat::set_colour(kLabelColour);

@@ -3,64 +3,75 @@
 // takes is a board file to play, a name ending in ".brd".
 #include "shell/options.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace {
 
-// The usage text; doc/quendar.6 has the same options with the same words.
-constexpr const char* kUsage =
-    "Usage: quendar [OPTION]... [FILE.brd]\n"
-    "DELUXE QUENDAR, a lights puzzle for a colour text terminal of 80 x 25.\n"
-    "\n"
-    "  -d, --dir DIR    keep and look for the game's files in DIR, which must exist\n"
-    "  -u, --user       keep the game's files in $XDG_DATA_HOME/quendar, else in\n"
-    "                   ~/.local/share/quendar, made when missing\n"
-    "  -s, --silent     no sound: neither the PC speaker nor an audio device is\n"
-    "                   opened, and every pause keeps its length\n"
-    "  -p, --patterns   draw every state of a light with glyphs of its own\n"
-    "  --accessible     play in lines of plain text, for a screen reader, a braille\n"
-    "                   display, a dumb terminal or a pipe (also ACCESSIBLE=1)\n"
-    "  --board CODE     start with the board of a board code, kept in the game's\n"
-    "                   folder as a board file named after its title\n"
-    "  --daily [DATE]   start with today's board (or the board of DATE, a past day\n"
-    "                   as YYYY-MM-DD), dealt from the date and the colour count of\n"
-    "                   the settings, kept as dYYMMDD.brd; once solved, its result\n"
-    "                   line and statistics go to standard output (which may be a\n"
-    "                   file or a pipe: the game then plays on the terminal)\n"
-    "  --stats          print the statistics of the days' boards played and end\n"
-    "  --code FILE      print the board code of the board file FILE and end\n"
-    "  -h, --help       show this help and end\n"
-    "  -V, --version    show the version and end\n"
-    "\n"
-    "Without -d or -u the game's files are kept in the current folder.\n"
-    "A FILE.brd (any path) is played past the title and keeps its record.\n";
-
 enum class Kind { kDir, kUser, kSilent, kPatterns, kAccessible, kBoard, kDaily, kStats, kCode, kHelp, kVersion };
-
-struct Option {
-    char short_name;
-    std::string_view long_name;
-    Kind kind;
-};
 
 constexpr char kLongOnly = '\0';
 
-constexpr Option kOptions[] = {
-    {'d', "dir", Kind::kDir},
-    {'u', "user", Kind::kUser},
-    {'s', "silent", Kind::kSilent},
-    {'p', "patterns", Kind::kPatterns},
-    {kLongOnly, "board", Kind::kBoard},
-    {kLongOnly, "daily", Kind::kDaily},
-    {kLongOnly, "code", Kind::kCode},
-    {'h', "help", Kind::kHelp},
-    {'V', "version", Kind::kVersion},
-    {kLongOnly, "stats", Kind::kStats},
-    {kLongOnly, "accessible", Kind::kAccessible},
+// Every option the game takes, in the order --help lists them: its letters, the name of its value
+// ("" for none; in brackets when it may be left out, as --daily's date, which read_long takes) and
+// its help, each '\n' beginning a continued line. A new option is one row here, and an entry in
+// doc/quendar.6 and rules.txt, which a test holds to this table.
+struct Option {
+    char short_name;
+    std::string_view long_name;
+    std::string_view value;
+    std::string_view wanted;  // what a missing value is called: "needs a folder"
+    Kind kind;
+    std::string_view help;
 };
 
-// The options that take a value: the next word, or what follows '='.
-bool TakesValue(Kind kind) { return kind == Kind::kDir || kind == Kind::kBoard || kind == Kind::kCode; }
+constexpr Option kOptions[] = {
+    {'d', "dir", "DIR", "a folder", Kind::kDir, "keep and look for the game's files in DIR, which must exist"},
+    {'u', "user", "", "", Kind::kUser,
+     "keep the game's files in $XDG_DATA_HOME/quendar, else in\n~/.local/share/quendar, made when missing"},
+    {'s', "silent", "", "", Kind::kSilent,
+     "no sound: neither the PC speaker nor an audio device is\nopened, and every pause keeps its length"},
+    {'p', "patterns", "", "", Kind::kPatterns, "draw every state of a light with glyphs of its own"},
+    {kLongOnly, "accessible", "", "", Kind::kAccessible,
+     "play in lines of plain text, for a screen reader, a braille\ndisplay, a dumb terminal or a pipe (also "
+     "ACCESSIBLE=1)"},
+    {kLongOnly, "board", "CODE", "a board code", Kind::kBoard,
+     "start with the board of a board code, kept in the game's\nfolder as a board file named after its title"},
+    {kLongOnly, "daily", "[DATE]", "", Kind::kDaily,
+     "start with today's board (or the board of DATE, a past day\nas YYYY-MM-DD), dealt from the date and the "
+     "colour count of\nthe settings, kept as dYYMMDD.brd; once solved, its result\nline and statistics go to "
+     "standard output (which may be a\nfile or a pipe: the game then plays on the terminal)"},
+    {kLongOnly, "stats", "", "", Kind::kStats, "print the statistics of the days' boards played and end"},
+    {kLongOnly, "code", "FILE", "a board file", Kind::kCode, "print the board code of the board file FILE and end"},
+    {'h', "help", "", "", Kind::kHelp, "show this help and end"},
+    {'V', "version", "", "", Kind::kVersion, "show the version and end"},
+};
+
+// The column where each option's help begins in --help.
+constexpr std::size_t kHelpColumn = 19;
+
+// The usage text, made from the table: doc/quendar.6 has the same options with the same words.
+std::string MakeUsage() {
+    std::string usage =
+        "Usage: quendar [OPTION]... [FILE.brd]\n"
+        "DELUXE QUENDAR, a lights puzzle for a colour text terminal of 80 x 25.\n"
+        "\n";
+    for (const Option& option : kOptions) {
+        std::string names = "  ";
+        if (option.short_name != kLongOnly) names += std::string("-") + option.short_name + ", ";
+        names += "--" + std::string(option.long_name);
+        if (!option.value.empty()) names += " " + std::string(option.value);
+        names.resize(std::max(kHelpColumn, names.size() + 2), ' ');
+        usage += names;
+        for (char c : option.help) usage += c == '\n' ? "\n" + std::string(kHelpColumn, ' ') : std::string(1, c);
+        usage += "\n";
+    }
+    usage +=
+        "\n"
+        "Without -d or -u the game's files are kept in the current folder.\n"
+        "A FILE.brd (any path) is played past the title and keeps its record.\n";
+    return usage;
+}
 
 // A word that --daily takes as its date: one that begins with a digit, as a date does (a malformed
 // one is refused as a date, not as a stray word).
@@ -127,11 +138,11 @@ private:
                 else if (next_ < words_.size() && DateWord(words_[next_]))
                     day = words_[next_++];
                 choose_first(FirstBoard::Kind::kDaily, std::move(day));
-            } else if (TakesValue(option.kind)) {
+            } else if (!option.value.empty()) {  // the next word, or what follows '='
                 if (has_value)
                     take_value(option.kind, std::string(body.substr(name.size() + 1)));
                 else
-                    take_next(option.kind, shown);
+                    take_next(option, shown);
             } else if (has_value) {
                 fail("option '" + shown + "' takes no value");
             } else {
@@ -149,13 +160,13 @@ private:
                 if (option.short_name == letters[i]) found = &option;
             if (found == nullptr) {
                 fail("unknown option '-" + std::string(1, letters[i]) + "'");
-            } else if (found->kind != Kind::kDir) {
+            } else if (found->value.empty()) {
                 take(found->kind);
             } else if (i + 1 < letters.size()) {
-                take_value(Kind::kDir, std::string(letters.substr(i + 1)));  // -dDIR
+                take_value(found->kind, std::string(letters.substr(i + 1)));  // -dDIR
                 return;
             } else {
-                take_next(Kind::kDir, "-d");
+                take_next(*found, "-" + std::string(1, letters[i]));
             }
         }
     }
@@ -174,14 +185,11 @@ private:
     }
 
     // The value as the next word, for the option shown as given.
-    void take_next(Kind kind, const std::string& shown) {
+    void take_next(const Option& option, const std::string& shown) {
         if (next_ < words_.size())
-            take_value(kind, words_[next_++]);
+            take_value(option.kind, words_[next_++]);
         else
-            fail("option '" + shown + "' needs " +
-                 (kind == Kind::kDir     ? "a folder"
-                  : kind == Kind::kBoard ? "a board code"
-                                         : "a board file"));
+            fail("option '" + shown + "' needs " + std::string(option.wanted));
     }
 
     void choose_first(FirstBoard::Kind first, std::string board) {
@@ -222,6 +230,17 @@ private:
 
 Options ParseOptions(const std::vector<std::string>& words) { return Reader(words).read(); }
 
-const char* UsageText() { return kUsage; }
+const std::string& UsageText() {
+    static const std::string usage = MakeUsage();
+    return usage;
+}
 
-std::string VersionText() { return std::string("quendar ") + QUENDAR_VERSION + "\n"; }
+std::vector<OptionNames> OptionTable() {
+    std::vector<OptionNames> names;
+    for (const Option& option : kOptions)
+        names.push_back({option.short_name == kLongOnly ? std::string() : std::string("-") + option.short_name,
+                         "--" + std::string(option.long_name)});
+    return names;
+}
+
+std::string VersionText() { return std::string("quendar ") + QUENDAR_VERSION + "\nLicence: " + QUENDAR_LICENCE + "\n"; }

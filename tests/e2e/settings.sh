@@ -85,8 +85,9 @@ case_instructions() {
     e2e_expect_text "Press ENTER to continue . . ."
     headings=("COLOURS AND DIFFICULTY" "THE MAIN MENU" "THE NORMAL GAME" "LIVES"
               "  Follow the hints and the board comes out.  Press another light instead and"
-              "PLAYING A SAVED BOARD (menu choice 5)" "THE SETTINGS (menu choice 8)"
+              "PLAYING A SAVED BOARD (menu choice 5)" "THE SETTINGS (menu choice 8)" "THE MOUSE"
               "THE OPTIONS, given on the command line (quendar --help lists them)"
+              "STARTING WITH A BOARD, past the title screen" "BOARD CODES, TODAY'S BOARD AND PAR"
               "THE GAME'S FILES, all kept in the game's folder")
     for heading in "${headings[@]}"; do
         e2e_keys Enter

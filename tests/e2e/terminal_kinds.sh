@@ -3,7 +3,7 @@
 # (the screen centred, clicks mapped, re-centred on a resize), GNU screen without bce or altscreen
 # (black throughout, nothing left on the shell's screen), a locale that is not UTF-8, NO_COLOR, and
 # a terminal without cursor control (refused before anything is sent, status 2).
-# Cases: rows24 rows23 short wide screen lang_c no_color no_color_empty dumb elsewhere
+# Cases: rows24 rows23 short wide screen lang_c no_color mono no_color_empty dumb elsewhere
 source "$(dirname "$0")/lib.sh"
 BIN=$1
 SRC=$2
@@ -162,13 +162,24 @@ case_short() {
     e2e_keys Enter
     e2e_wait_for "Please enter a choice:"  # the menu eleven
     e2e_type 1
-    e2e_wait_for "needs a window of 80 x 25 or more."  # the board screen more than twelve
+    e2e_wait_for "needs a window of 80 x 20 or more."  # the board screen's twenty rows
     e2e_type a  # kept for the board
     sleep 0.3
     e2e_resize 80 23
     e2e_wait_for "LAST MOVE:  A"
     end_normal_game
     e2e_wait_for "Press ENTER to continue . . ."
+    e2e_keys Enter
+    e2e_wait_for "Please enter a choice:"
+    # The top ten's thirteen rows asked for at 80 x 12, and shown at 80 x 13.
+    e2e_resize 80 12
+    sleep 0.3
+    e2e_type 7
+    e2e_wait_for "needs a window of 80 x 13 or more."
+    e2e_expect_text "This one is 80 x 12"
+    e2e_resize 80 13
+    e2e_wait_for "Press ENTER to continue . . ."
+    e2e_screen_has "needs a window" && e2e_fail "the top ten did not fit 13 rows"
     e2e_keys Enter
     e2e_wait_for "Please enter a choice:"
     e2e_quit_from_menu
@@ -288,10 +299,11 @@ case_lang_c() {
     e2e_quit_from_menu
 }
 
-# ---- NO_COLOR=1: no colour sequence at all, the patterns drawn, blink and cursor as before ----
-case_no_color() {
+# The game with no colour at all, as SETTING (a shell command before it starts) makes it: the lights
+# told by their patterns, blinking and the cursor as ever, and no colour sent.
+plays_without_colour() {
     e2e_init "$BIN" "$SRC"
-    E2E_GAME_LIMITS="export NO_COLOR=1" e2e_start
+    E2E_GAME_LIMITS=$1 e2e_start
     record_output
     e2e_wait_for "Press ENTER to continue . . ."
     e2e_screen_e | grep -q $'\e\\[5mENTER' || e2e_fail "ENTER does not blink: $(e2e_row 25 | cat -v)"
@@ -310,8 +322,14 @@ case_no_color() {
     e2e_wait_for "Please enter a choice:"
     e2e_quit_from_menu
     sgr=$(sent_sgr | tr '\n' ' ')
-    [ "$sgr" = "0 25 5 " ] || e2e_fail "with NO_COLOR the game sent SGR parameters: $sgr"
+    [ "$sgr" = "0 25 5 " ] || e2e_fail "with '$1' the game sent SGR parameters: $sgr"
 }
+
+# ---- NO_COLOR=1: no colour sequence at all, the patterns drawn, blink and cursor as before ----
+case_no_color() { plays_without_colour "export NO_COLOR=1"; }
+
+# ---- A terminal of fewer than 8 colours (its terminfo entry): as with NO_COLOR ----
+case_mono() { plays_without_colour "export TERM=xterm-mono"; }
 
 # ---- NO_COLOR set but empty: colours as ever ----
 case_no_color_empty() {

@@ -10,7 +10,7 @@ start_at_menu() { e2e_start_at_menu "$BIN" "$SRC"; }
 e2e_cleanup
 e2e_init "$BIN" "$SRC"
 e2e_start 79 25
-e2e_wait_for "needs a window of 80 x 25 or more."
+e2e_wait_for "needs a window of 80 x 4 or more."  # the title's four rows, in 80 columns
 e2e_expect_text "This one is 79 x 25"
 e2e_keys Enter  # typed while the request shows: kept for the title's ENTER prompt
 sleep 0.3
@@ -18,9 +18,9 @@ e2e_expect_text "This one is 79 x 25"
 e2e_resize 40 10  # smaller still: a shorter request that fits
 e2e_wait_for "have 40 x 10."
 e2e_expect_row 1 "Window too small:"
-e2e_expect_row 2 "need 80 x 25,"
+e2e_expect_row 2 "need 80 x 4,"
 e2e_resize 12 3
-e2e_wait_for "need 80x25"
+e2e_wait_for "need 80x4"
 e2e_expect_text "have 12x3"
 e2e_resize 80 25
 e2e_wait_for "MAIN MENU"

@@ -15,6 +15,7 @@
 #include "platform/parts.h"
 #include "shell/menu.h"
 #include "store/settings.h"
+#include "support/board_files.h"
 #include "support/game.h"
 #include "support/harness.h"
 
@@ -78,14 +79,30 @@ struct Change {
     Lines said;
 };
 
+// The rules' first page as the fixture writes it: an option's dashes are text, a rule of dashes
+// around a line is not.
+Lines FirstPage() {
+    Lines said = {"--dir DIR keeps the game's files in DIR", "a rule of dashes frames this line"};
+    for (int n = 3; n <= 20; ++n) said.push_back("Line " + std::to_string(n) + " of the rules");
+    said.push_back("Press ENTER to continue . . . [ENTER]");
+    return said;
+}
+
 TEST(Describe, WhatEachKindOfKeyChanged) {
     const std::vector<Change> cases = {
         {"a press in the designer",
          "\r3mine\rt\r",
          Typed("a"),
          {"A colour 1, B colour 1, G colour 1", "Depth: 1", "Last move: A"}},
-        // The designer takes the same press again back: its last move is gone from the screen.
-        {"a press taken back", "\r3mine\rt\ra", Typed("a"), {"A off, B off, G off", "Depth: 0"}},
+        // The designer takes the same press again back: its last move is gone from the screen, and a
+        // field gone blank is said so.
+        {"a press taken back", "\r3mine\rt\ra", Typed("a"), {"A off, B off, G off", "Depth: 0", "Last move: none"}},
+        // The board drawn again for the ending wipes the practice count: said once, with its field.
+        {"a practice game left",
+         "\r2",
+         Typed("."),
+         {"C off, H off, I off, J off, O off", "Remaining moves: none", "GAME OVER",
+          "Press ENTER to continue . . . [ENTER]"}},
         {"a key the menu drops", "\r", Typed("x"), {}},
         {"a life lost", "\r1", SpendTheBudget, {"Last move: A", "Lives: 2"}},
         // The next level's scramble begins with the same press as the last (the clock stands still):
@@ -104,6 +121,7 @@ TEST(Describe, WhatEachKindOfKeyChanged) {
           "8 - Change game settings", "0 - Quit to DOS", "Please enter a choice:"}},
         {"a settings value changed", "\r8", Typed(" "), {"Colours: 2"}},
         {"the next setting", "\r8", Typed("\r"), {"\"ON\" colour #1: light blue"}},
+        {"the instructions opened", "\r", Typed("6"), FirstPage()},
         {"a page turned",
          "\r6",
          Typed("\r"),
@@ -111,11 +129,14 @@ TEST(Describe, WhatEachKindOfKeyChanged) {
           "Line 25 of the rules", "Line 26 of the rules", "Line 27 of the rules", "Line 28 of the rules",
           "Line 29 of the rules", "Line 30 of the rules", "Press ENTER to continue . . . [ENTER]"}},
         {"a name typed", "\r3", Typed("mi"), {"Entry: mi"}},
-        // Columns of one row in one line, runs far apart with a comma between.
+        // What was typed stays on the screen as text once ENTER takes it: nothing new to say.
+        {"a champion's name entered", "\r5cross\rA0BBob", Typed("\r"), {"Press ENTER to continue . . . [ENTER]"}},
+        // Columns of one row in one line, runs far apart (the champion's level and score too) with a
+        // comma between; the heading in a column of its own read whole before the champion's row.
         {"the top ten shown",
          "\r",
          Typed("7"),
-         {"HIGH SCORES FOR", "The Champ, 10 45, 1-COLOUR MODE", "2 The Champ, 9, 40", "3 The Champ, 8, 35",
+         {"HIGH SCORES FOR", "1-COLOUR MODE", "The Champ, 10, 45", "2 The Champ, 9, 40", "3 The Champ, 8, 35",
           "4 The Champ, 7, 30", "5 The Champ, 6, 25", "6 The Champ, 5, 20", "7 The Champ, 4, 15", "8 The Champ, 3, 10",
           "9 The Champ, 2, 5", "10 The Champ, 1, 0", "Press ENTER to continue . . . [ENTER]"}},
     };
@@ -123,9 +144,10 @@ TEST(Describe, WhatEachKindOfKeyChanged) {
         SCOPED_TRACE(change.what);
         support::Harness h;
         support::ResetGame(0);
-        std::string rules;
-        for (int n = 1; n <= 30; ++n) rules += "Line " + std::to_string(n) + " of the rules\r\n";
+        std::string rules = "--dir DIR keeps the game's files in DIR\r\n----a rule of dashes frames this line----\r\n";
+        for (int n = 3; n <= 30; ++n) rules += "Line " + std::to_string(n) + " of the rules\r\n";
         support::write_file("rules.txt", rules);
+        support::write_file("cross.brd", support::DesignedBoard("Cross", '1', '1', "A[B"));
         Played played = Play(h, change.reach, [&] { return change.press(h); });
         EXPECT_EQ(plat::describe_change(played.before, played.after), change.said) << "before:\n"
                                                                                    << Shown(played.before) << "after:\n"
@@ -145,6 +167,29 @@ TEST(Describe, ABoardScreenOnArrival) {
                      "Lights on: C colour 1, H colour 1, I colour 1, J colour 1, O colour 1",
                      "ACTIVE COLOURS:", "Colour 1: light blue", "MOVE?", "Lives: 3"}))
         << Shown(h.screen());
+}
+
+// A board as it is dealt, before the mode fills in its fields: each label leads to its field while
+// the field is still blank, and neither is said until the field has a value.
+TEST(Describe, ABoardBeingDealt) {
+    struct Dealt {
+        int mode;
+        Lines said;
+    };
+    const std::vector<Dealt> cases = {
+        {1, {"Level: 1", "Score: 0", "press '.' to exit [.]", "All lights off", "Lives: 3"}},
+        {2, {"Level: 1", "press '.' to exit [.]", "All lights off"}},  // no lives: their blanks run over the count
+        {5, {"press '.' to exit [.]", "All lights off"}},
+    };
+    for (const Dealt& dealt : cases) {
+        SCOPED_TRACE(dealt.mode);
+        support::Harness h;
+        support::ResetGame(dealt.mode);
+        levels = 1;
+        lives = dealt.mode == 1 ? 3 : 0;
+        ASSERT_EQ(h.run(DisplayBoard).how, headless::Ended::kReturned);
+        EXPECT_EQ(plat::describe_screen(h.screen()), dealt.said) << Shown(h.screen());
+    }
 }
 
 // The designer's board before its first press: its depth's label leads to a field still empty, and
@@ -188,7 +233,8 @@ TEST(Describe, TwelveLivesAreTwelve) {
 }
 
 // The rules that the game's screens do not show alone: a screen that did not change says nothing; a
-// text that leads to a field is its label, never said twice; the lights all off; a typed value kept.
+// text that leads to a field is its label, never said twice; the lights all off; a typed value kept;
+// a message that grows.
 TEST(Describe, HandBuiltScreens) {
     plat::Screen screen;
     EXPECT_TRUE(plat::describe_screen(screen).empty());
@@ -221,6 +267,16 @@ TEST(Describe, HandBuiltScreens) {
     after.set_tag(FieldTag(Field::kScore));
     after.console_write("41");
     EXPECT_EQ(plat::describe_change(screen, after), Lines{"Score: 41"});
+
+    // A message that grows where it stands says what it gained.
+    plat::Screen growing = screen;
+    growing.move_cursor(1, 22);
+    growing.set_tag(FieldTag(Field::kMessage));
+    growing.console_write("Writing to file . . .");
+    plat::Screen grown = growing;
+    grown.console_write(" A H");
+    EXPECT_EQ(plat::describe_change(screen, growing), Lines{"Writing to file . . ."});
+    EXPECT_EQ(plat::describe_change(growing, grown), Lines{"A H"});
 }
 
 // Swatches are said by their colours' names: behind the text that leads to them, or on their own.

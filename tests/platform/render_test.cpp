@@ -408,6 +408,34 @@ TEST(Placement, ShortWindowsLeaveOutBlankRowsInTheFixedOrder) {
     EXPECT_EQ(LeftOut(*p), (std::vector<int>{21, 24}));
 }
 
+// The rows a screen needs are those place() cannot leave out: a window of that many rows places it,
+// one row fewer does not.
+TEST(Placement, TheRowsNeededAreTheFewestThatPlaceTheScreen) {
+    struct Case {
+        std::vector<int> blank;
+        int cursor_row;  // 0: hidden
+        int needed;
+    };
+    std::vector<int> all_but_three;
+    for (int row = 1; row <= plat::kRows; ++row)
+        if (row != 1 && row != 12 && row != 25) all_but_three.push_back(row);
+    const Case cases[] = {
+        {{}, 0, 25},           {{21, 24}, 0, 23},     {{21, 24}, 24, 24},  // the visible cursor's row counts
+        {all_but_three, 0, 3}, {all_but_three, 5, 4},
+    };
+    for (const Case& c : cases) {
+        Screen screen = WithBlankRows(c.blank);
+        if (c.cursor_row != 0) {
+            screen.move_cursor(1, c.cursor_row);
+            screen.show_cursor(true);
+        }
+        SCOPED_TRACE(std::to_string(c.needed) + " rows");
+        EXPECT_EQ(plat::rows_needed(screen), c.needed);
+        EXPECT_TRUE(plat::place(screen, 80, c.needed).has_value());
+        EXPECT_FALSE(plat::place(screen, 80, c.needed - 1).has_value());
+    }
+}
+
 TEST(Placement, TheChoiceStaysUntilALeftOutRowGetsText) {
     Screen screen = WithBlankRows({2, 21, 23, 24});
     std::optional<Placement> p = plat::place(screen, 80, 23);

@@ -44,6 +44,16 @@ TEST(SizeRequest, TheLongestWordingThatFitsTheWindow) {
     }
 }
 
+// The size asked for is the screen's: its rows with text, in 80 columns.
+TEST(SizeRequest, NamesTheSizeTheScreenNeeds) {
+    EXPECT_EQ(plat::terminal::size_request({80, 12}, {80, 13}),
+              (std::vector<std::string>{"DELUXE QUENDAR needs a window of 80 x 13 or more.",
+                                        "This one is 80 x 12: please make it larger."}));
+    EXPECT_EQ(plat::terminal::size_request({40, 10}, {80, 4}),
+              (std::vector<std::string>{"Window too small:", "need 80 x 4,", "have 40 x 10."}));
+    EXPECT_EQ(plat::terminal::size_request({12, 3}, {80, 20}), (std::vector<std::string>{"need 80x20", "have 12x3"}));
+}
+
 TEST(SizeRequest, OnlyAWholeScreensRoomIsLargeEnough) {
     EXPECT_TRUE((WindowSize{80, 25}.large_enough()));
     EXPECT_TRUE((WindowSize{200, 60}.large_enough()));
@@ -68,6 +78,34 @@ TEST(SizeRequest, ItsBytesReplaceTheWholeScreen) {
     EXPECT_FALSE(vt.cursor_visible());
     EXPECT_EQ(vt.unknown_sequences(), 0);
     EXPECT_EQ(vt.wraps() + vt.scrolls(), 0);
+}
+
+// Where erases do not fill with the background, the request writes every cell of the window: no
+// erase at all, and the same screen as the erasing bytes give, every cell black.
+TEST(SizeRequest, WithoutErasesEveryCellIsWritten) {
+    for (bool colour : {true, false}) {
+        SCOPED_TRACE(colour ? "colour" : "no colour");
+        const plat::terminal::WindowSize window{60, 12};
+        std::string bytes = plat::terminal::size_request_bytes(window, {80, 13}, colour, false);
+        EXPECT_EQ(bytes.find("\x1b[2J"), std::string::npos);
+        EXPECT_EQ(bytes.find("\x1b[K"), std::string::npos);
+        support::Vt erased, written;
+        for (support::Vt* vt : {&erased, &written}) {
+            vt->feed("\x1b[44m");
+            for (int row = 1; row <= 25; ++row) vt->feed("\x1b[" + std::to_string(row) + "H" + std::string(80, '#'));
+        }
+        erased.feed(plat::terminal::size_request_bytes(window, {80, 13}, colour, true));
+        written.feed(bytes);
+        for (int row = 1; row <= window.rows; ++row) {
+            EXPECT_EQ(written.row_text(row).substr(0, 60), erased.row_text(row).substr(0, 60)) << "row " << row;
+            for (int col = 1; col <= window.cols; ++col)
+                if (colour) {
+                    EXPECT_EQ(written.at(col, row).bg, 0) << col << "," << row;
+                }
+        }
+        EXPECT_EQ(written.row_text(1).substr(0, 49), "DELUXE QUENDAR needs a window of 80 x 13 or more.");
+        EXPECT_EQ(written.wraps() + written.scrolls(), 0);
+    }
 }
 
 // xterm's "resize to rows;cols": room for the screen, never less than the window has.

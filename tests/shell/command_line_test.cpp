@@ -101,7 +101,7 @@ TEST_F(Program, CommandLinesAnswerOnTheirStreamAndMakeNoFile) {
         std::string err;  // standard error, whole
     };
     const std::string usage = UsageText();
-    const std::string version = "quendar " QUENDAR_VERSION "\n";
+    const std::string version = "quendar " QUENDAR_VERSION "\nLicence: " QUENDAR_LICENCE "\n";
     const std::string try_help = "\nTry 'quendar --help'.\n";
     const Row table[] = {
         {{"-h"}, 0, usage, ""},

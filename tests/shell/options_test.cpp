@@ -211,7 +211,7 @@ TEST(CommandLine, UsageAndManualPageSayTheSame) {
             entries.back().second += " " + Squeezed(line);
         }
     }
-    ASSERT_EQ(entries.size(), 11u);
+    ASSERT_EQ(entries.size(), OptionTable().size());
     std::istringstream paragraphs(options);
     std::vector<std::string> items;  // the manual page's option entries, each as one line of text
     for (std::string item; std::getline(paragraphs, item);)
@@ -229,6 +229,32 @@ TEST(CommandLine, UsageAndManualPageSayTheSame) {
         expected[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(expected[0])));
         EXPECT_EQ(item->substr(option.size() + 1, expected.size()), expected) << "man: " << *item;
     }
+}
+
+// The manual page's OPTIONS and the instructions' page of options name every option of the table by
+// each of its names; the instructions tell of FILE.brd too.
+TEST(CommandLine, ManualPageAndInstructionsNameEveryOption) {
+    const std::string man = ManText(support::read_file(QUENDAR_SOURCE_DIR "/doc/quendar.6"));
+    const std::string man_options = man.substr(man.find("OPTIONS"),
+                                               man.find("STARTING THE GAME") - man.find("OPTIONS"));
+    const std::string rules = support::read_file(QUENDAR_SOURCE_DIR "/rules.txt");
+    const std::string rules_options = rules.substr(rules.find("THE OPTIONS"));
+    // A name stands alone: followed by neither a letter nor a hyphen ("--dir" is not "--directory").
+    auto names = [](const std::string& text, const std::string& name) {
+        for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+            char after = at + name.size() < text.size() ? text[at + name.size()] : ' ';
+            if (!std::isalnum(static_cast<unsigned char>(after)) && after != '-') return true;
+        }
+        return false;
+    };
+    for (const OptionNames& option : OptionTable()) {
+        for (const std::string& name : {option.short_name, option.long_name}) {
+            if (name.empty()) continue;
+            EXPECT_TRUE(names(man_options, name)) << "the manual page's OPTIONS lack " << name;
+            EXPECT_TRUE(names(rules_options, name)) << "rules.txt's options lack " << name;
+        }
+    }
+    EXPECT_TRUE(names(rules_options, "FILE.brd")) << "rules.txt's options lack FILE.brd";
 }
 
 }  // namespace

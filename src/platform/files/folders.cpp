@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -45,10 +46,18 @@ std::string program_folder() {
     return program.substr(0, program.rfind('/'));
 }
 
-// The same folder, symbolic links and all resolved; "" when it does not exist.
-std::string resolved(const std::string& folder) {
-    char path[PATH_MAX];
-    return realpath(folder.c_str(), path) != nullptr ? std::string(path) : std::string();
+// The folder named by the marker file a build leaves beside the program it makes (its first line),
+// "" when there is none: the build's shipped files, which the build folder has no copy of.
+std::string marked_folder(const std::string& program) {
+    std::FILE* marker = std::fopen((program + "/quendar-shipped-files").c_str(), "re");
+    if (marker == nullptr) return {};
+    char line[PATH_MAX];
+    bool read = std::fgets(line, sizeof line, marker) != nullptr;
+    std::fclose(marker);
+    if (!read) return {};
+    std::string folder = line;
+    if (!folder.empty() && folder.back() == '\n') folder.pop_back();
+    return folder;
 }
 
 }  // namespace
@@ -81,14 +90,10 @@ std::string installed_file(const char* name) { return active_backend().installed
 
 std::string Backend::installed_file(const char* name) {
     std::string program = program_folder();
-    // A program started where the build made it reads the shipped files of the source tree it was
-    // built from, which the build tree has no copy of.
-    std::string here = program.empty() ? std::string() : resolved(program);
-    if (!here.empty() && here == resolved(QUENDAR_BUILD_PROGRAM_DIR)) {
-        std::string path = std::string(QUENDAR_SOURCE_TREE) + "/" + name;
-        if (is_regular(path)) return path;
-    }
     if (!program.empty()) {
+        // A program started where the build made it: the source tree's files, as its marker says.
+        std::string marked = marked_folder(program);
+        if (!marked.empty() && is_regular(marked + "/" + name)) return marked + "/" + name;
         for (const char* share : {"/../share/quendar/", "/../share/games/quendar/"}) {
             std::string path = program + share + name;
             if (is_regular(path)) return path;

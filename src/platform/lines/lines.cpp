@@ -1,7 +1,9 @@
-// The line-mode back end. Whenever the web page's reader speaks (a key read, a look for a waiting
-// key, a wait, the end), this one says what changed since it last spoke, in the same sentences: the
-// whole screen the first time and on each new screen, then only what is new. Input is the key
-// decoder's in raw mode, or lines; the restore and the signals are the terminal back end's, with
+// The line-mode back end. Where the web page's reader hears of the screen (a key read, a wait, the
+// end), this one says what changed since it last spoke, in the same sentences: the whole screen the
+// first time and on each new screen, then only what is new. A look for a waiting key, and the taking
+// of a key it found, say nothing: the game looks while it draws (a board dealt, its fields not yet
+// filled in, the keys typed ahead thrown away), and the page does not run there either. Input is the
+// key decoder's in raw mode, or lines; the restore and the signals are the terminal back end's, with
 // nothing sent to the screen.
 #include "platform/lines.h"
 
@@ -60,12 +62,15 @@ public:
     }
 
     // The characters of a line are typed at once: what they change is said before its end (and
-    // wherever the game waits on the way), not after each of them.
-    // Once the game is ending, only the keys typed before are still read; a key awaited after them
-    // ends the game there.
+    // wherever the game waits on the way), not after each of them; but a key whose change was said in
+    // part at a wait has the rest said before the next key is taken, so that each press is told in
+    // order. Once the game is ending, only the keys typed before are still read; a key awaited after
+    // them ends the game there.
     int read_key() override {
         for (;;) {
-            if (raw_keys_ || !lines_.mid_line()) say();
+            if (!looked_ && (raw_keys_ || !lines_.mid_line() || told_in_wait_)) say();
+            told_in_wait_ = false;
+            looked_ = false;
             if (has_key()) return take_key();
             if (held_ != 0) {
                 pump(0);
@@ -78,9 +83,9 @@ public:
     }
 
     bool key_waiting() override {
-        say();
         pump(0);
-        return raw_keys_ ? keys_.has_key() : lines_.line_waiting();
+        looked_ = raw_keys_ ? keys_.has_key() : lines_.line_waiting();
+        return looked_;
     }
 
     void tone(int hz) override {
@@ -94,7 +99,7 @@ public:
     }
 
     void wait_ms(int ms) override {
-        say();
+        if (say()) told_in_wait_ = true;
         auto deadline = Clock::now() + std::chrono::milliseconds(std::max(ms, 0));
         for (;;) {
             long left = terminal::ms_between(Clock::now(), deadline);
@@ -138,12 +143,14 @@ private:
     bool has_key() const { return raw_keys_ ? keys_.has_key() : lines_.has_key(); }
     int take_key() { return raw_keys_ ? keys_.take_key() : lines_.take_key(); }
 
-    // What changed since the last time, as lines; nothing when the screen says the same.
-    void say() {
+    // What changed since the last time, as lines; nothing when the screen says the same. Whether
+    // anything was said.
+    bool say() {
         std::vector<std::string> said = known_ ? describe_change(shown_, screen()) : describe_screen(screen());
         shown_ = screen();
         known_ = true;
         if (!said.empty()) send(line_bytes(said, utf8_, line_end_));
+        return !said.empty();
     }
 
     // The bytes written whole. The writes never block, so that a termination signal that comes
@@ -221,6 +228,8 @@ private:
     int output_flags_ = 0;
     Screen shown_;  // the screen as last said
     bool known_ = false;
+    bool told_in_wait_ = false;  // a wait said part of what the last key changed
+    bool looked_ = false;        // the game looked for a waiting key and found one
     terminal::InputPump keys_;
     LineInput lines_;
     bool input_ended_ = false;
@@ -252,13 +261,9 @@ bool start(std::string* why) {
         bool raw_keys = !reads_lines();
         if (raw_keys && !terminal::save_modes())
             return failed(*why, "the terminal's settings could not be read", errno);
-        if (!terminal::open_signal_pipe()) return failed(*why, "no pipe for its signals could be made", errno);
-        auto* fresh = new LinesBackend(raw_keys, terminal::utf8_locale());  // lives as long as the process
-        if (!fresh->set_up(*why)) {
-            delete fresh;
-            return false;
-        }
-        backend = fresh;
+        backend = terminal::make_backend<LinesBackend>(
+            *why, [&] { return new LinesBackend(raw_keys, terminal::utf8_locale()); }, failed);
+        if (backend == nullptr) return false;
     }
     install_backend(backend);
     return true;

@@ -19,12 +19,12 @@ WindowSize measure() {
     return {kColumns, kRows};
 }
 
-std::vector<std::string> size_request(WindowSize window) {
+std::vector<std::string> size_request(WindowSize window, WindowSize needed) {
     int cols = window.cols;
     int rows = window.rows;
-    std::string need = std::to_string(kColumns) + " x " + std::to_string(kRows);
+    std::string need = std::to_string(needed.cols) + " x " + std::to_string(needed.rows);
     std::string have = std::to_string(cols) + " x " + std::to_string(rows);
-    std::string need_short = std::to_string(kColumns) + "x" + std::to_string(kRows);
+    std::string need_short = std::to_string(needed.cols) + "x" + std::to_string(needed.rows);
     std::string have_short = std::to_string(cols) + "x" + std::to_string(rows);
     const std::vector<std::vector<std::string>> variants = {
         {"DELUXE QUENDAR needs a window of " + need + " or more.", "This one is " + have + ": please make it larger."},
@@ -46,10 +46,22 @@ std::vector<std::string> size_request(WindowSize window) {
     return cut;
 }
 
-std::string size_request_bytes(WindowSize window, bool colour) {
-    std::string out = colour ? "\x1b[?25l\x1b[0;40;37m\x1b[H\x1b[2J" : "\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
-    std::vector<std::string> lines = size_request(window);
-    for (std::size_t i = 0; i < lines.size(); ++i) out += "\x1b[" + std::to_string(i + 1) + "H" + lines[i];
+std::string size_request_bytes(WindowSize window, WindowSize needed, bool colour, bool erase_fills) {
+    std::string out = colour ? "\x1b[?25l\x1b[0;40;37m" : "\x1b[?25l\x1b[0m";
+    std::vector<std::string> lines = size_request(window, needed);
+    if (erase_fills) {
+        out += "\x1b[H\x1b[2J";
+        for (std::size_t i = 0; i < lines.size(); ++i) out += "\x1b[" + std::to_string(i + 1) + "H" + lines[i];
+        return out;
+    }
+    // Every cell of the window written, the blanks too, where an erase would leave the terminal's own
+    // background.
+    for (int row = 1; row <= window.rows; ++row) {
+        std::string line = static_cast<std::size_t>(row) <= lines.size() ? lines[static_cast<std::size_t>(row - 1)]
+                                                                         : "";
+        line.resize(static_cast<std::size_t>(window.cols), ' ');
+        out += "\x1b[" + std::to_string(row) + "H" + line;
+    }
     return out;
 }
 

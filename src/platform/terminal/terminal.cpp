@@ -28,6 +28,7 @@
 #include "platform/size_request.h"
 #include "platform/speaker.h"
 #include "platform/terminal_signals.h"
+#include "platform/terminfo.h"
 
 namespace plat::terminal {
 
@@ -42,14 +43,13 @@ bool failed(std::string& why, const char* what, int error) {
     return false;
 }
 
-// How to draw on the terminal the game runs in: without colour when NO_COLOR asks; blanks written
-// where GNU screen (TERM=screen...), which does not fill erased areas with the background, would
-// show its own; one byte a cell when the locale's character set is not UTF-8.
+// How to draw on the terminal the game runs in: without colour when NO_COLOR asks or the terminal
+// shows fewer than 8; blanks written where the terminal does not fill erased areas with the
+// background (terminfo.h); one byte a cell when the locale's character set is not UTF-8.
 Style terminal_style() {
     Style style;
-    style.colour = !no_colour();
-    const char* term = std::getenv("TERM");
-    style.erase_fills = term == nullptr || std::strncmp(term, "screen", 6) != 0;
+    style.colour = terminal_drawing().colour;
+    style.erase_fills = terminal_drawing().erase_fills;
     style.utf8 = utf8_locale();
     return style;
 }
@@ -195,11 +195,16 @@ private:
         placement_ = place(screen(), window_.cols, window_.rows, placement_);
         if (placement_) {
             renderer_.flush(screen(), *placement_);
-            request_shown_ = false;
-        } else if (!request_shown_) {
-            sink_.send(size_request_bytes(window_, style_.colour));
-            renderer_.forget();
-            request_shown_ = true;
+            request_shown_.clear();
+        } else {
+            // The screen's own rows (at least one) and its 80 columns; sent again only when it changes.
+            WindowSize needed{kColumns, std::max(1, rows_needed(screen()))};
+            std::string request = size_request_bytes(window_, needed, style_.colour, style_.erase_fills);
+            if (request != request_shown_) {
+                sink_.send(request);
+                renderer_.forget();
+                request_shown_ = request;
+            }
         }
         if (sink_.lost) end_or_hold(kStatusLostTerminal);
         if (termination_pending()) handle_signals();  // perhaps what cut a send short
@@ -240,7 +245,7 @@ private:
             window_ = measure();
             renderer_.forget();
             placement_.reset();
-            request_shown_ = false;
+            request_shown_.clear();
         }
     }
 
@@ -266,7 +271,7 @@ private:
     }};
     WindowSize window_{kColumns, kRows};
     std::optional<Placement> placement_;  // where the screen stands in the window; none: it does not fit
-    bool request_shown_ = false;
+    std::string request_shown_;           // the size request as last sent, "" when the screen stands in its place
     Speaker speaker_;
     int tone_ = 0;          // the tone sounding now, 0 for none
     bool holding_ = false;  // a decided save is being made
@@ -294,10 +299,7 @@ bool utf8_locale() {
     return utf8;
 }
 
-bool no_colour() {
-    const char* value = std::getenv("NO_COLOR");
-    return value != nullptr && *value != '\0';
-}
+bool no_colour() { return !terminal_drawing().colour; }
 
 bool cursor_control() {
     const char* term = std::getenv("TERM");
@@ -320,13 +322,9 @@ bool start(std::string* why) {
         // The first steps need no back end, so that none is made (nor taken apart) when they fail:
         // for want of file descriptors, say, when little else would work either.
         if (!save_modes()) return failed(*why, "its settings could not be read", errno);
-        if (!open_signal_pipe()) return failed(*why, "no pipe for its signals could be made", errno);
-        auto* fresh = new TerminalBackend();  // lives as long as the process
-        if (!fresh->set_up(*why)) {
-            delete fresh;
-            return false;
-        }
-        backend = fresh;
+        backend = make_backend<TerminalBackend>(
+            *why, [] { return new TerminalBackend(); }, failed);
+        if (backend == nullptr) return false;
     }
     install_backend(backend);
     return true;

@@ -118,14 +118,27 @@ int Placement::screen_col(int terminal_col) const {
     return col >= 1 && col <= kColumns ? col : 0;
 }
 
+namespace {
+
+// A row that place() may leave out: blank, and not the visible cursor's.
+bool free_row(const Screen& screen, int row) {
+    if (screen.cursor_visible() && screen.cursor_row() == row) return false;
+    for (int col = 1; col <= kColumns; ++col)
+        if (!blank(screen.at(col, row))) return false;
+    return true;
+}
+
+}  // namespace
+
+int rows_needed(const Screen& screen) {
+    int needed = 0;
+    for (int row = 1; row <= kRows; ++row) needed += free_row(screen, row) ? 0 : 1;
+    return needed;
+}
+
 std::optional<Placement> place(const Screen& screen, int cols, int rows, const std::optional<Placement>& before) {
     if (cols < kColumns || rows < 1) return std::nullopt;
-    auto free = [&](int row) {
-        if (screen.cursor_visible() && screen.cursor_row() == row) return false;
-        for (int col = 1; col <= kColumns; ++col)
-            if (!blank(screen.at(col, row))) return false;
-        return true;
-    };
+    auto free = [&](int row) { return free_row(screen, row); };
     Placement p;
     p.window_cols = cols;
     p.window_rows = rows;

@@ -29,9 +29,17 @@ struct Options {
 // stand, the first fault ends it as an Error.
 Options ParseOptions(const std::vector<std::string>& words);
 
-// The text of --help (every option, one line each, as the manual page has them) and of --version.
-const char* UsageText();
+// The text of --help (every option of the table, as the manual page has them) and of --version (the
+// version and the licence's name).
+const std::string& UsageText();
 std::string VersionText();
+
+// Each option of the table by its names: "-d" ("" for a long option only) and "--dir".
+struct OptionNames {
+    std::string short_name;
+    std::string long_name;
+};
+std::vector<OptionNames> OptionTable();
 
 // The second line of every complaint about the command line.
 inline constexpr const char* kTryHelp = "Try 'quendar --help'.";

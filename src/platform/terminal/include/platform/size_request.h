@@ -1,4 +1,4 @@
-// The window's size and what the game shows while it is too small for the 80 x 25 screen: the
+// The window's size and what the game shows while it is too small for the screen on view: the
 // request for a larger window, worded to fit whatever room there is, and the ask to grow.
 #pragma once
 
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/input_pump.h"
+#include "platform/platform.h"
 
 namespace plat::terminal {
 
@@ -19,12 +20,15 @@ struct WindowSize {
 // The size of the terminal's window; one that cannot tell is taken to be just large enough.
 WindowSize measure();
 
-// The text asking for a larger window: the first variant that fits in the window.
-std::vector<std::string> size_request(WindowSize window);
+// The text asking for a window of the size needed (the screen on view's): the first variant that fits
+// in the window.
+std::vector<std::string> size_request(WindowSize window, WindowSize needed = {kColumns, kRows});
 
 // The bytes that show the request on a window of that size, cursor hidden, in place of the screen;
-// without colour, in the terminal's own.
-std::string size_request_bytes(WindowSize window, bool colour = true);
+// without colour, in the terminal's own. Where erases do not fill with the background, every cell of
+// the window is written instead of erased.
+std::string size_request_bytes(WindowSize window, WindowSize needed = {kColumns, kRows}, bool colour = true,
+                               bool erase_fills = true);
 
 // xterm's window-size sequence asking for room for the screen, never shrinking either side.
 std::string grow_bytes(WindowSize window);

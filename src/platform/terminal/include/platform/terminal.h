@@ -31,7 +31,8 @@ bool cursor_control();
 // True when the locale's character set is UTF-8; else the game writes one byte a character.
 bool utf8_locale();
 
-// True when NO_COLOR is set and not empty: the game then sends no colour and draws the patterns.
+// True when NO_COLOR is set and not empty, or the terminal's terminfo entry shows fewer than 8
+// colours: the game then sends no colour and draws the patterns.
 bool no_colour();
 
 // Sets the terminal up and installs the back end; false (nothing changed) when it cannot be set up,

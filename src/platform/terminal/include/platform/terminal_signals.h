@@ -4,8 +4,10 @@
 // draws, reads keys or sounds a tone.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <ctime>
+#include <string>
 #include <string_view>
 
 namespace plat::terminal {
@@ -19,6 +21,20 @@ bool open_signal_pipe();
 void route_signals();            // the game's handlers for every signal it handles; the restore at exit
 bool enter_game_modes();         // raw modes; the caller then sends enter_bytes() to the terminal
 std::string_view enter_bytes();  // the alternate screen and the mouse reports
+// The last steps of a back end's start on these signals: the signal pipe, then the back end made by
+// make() and set up, kept for the process's life once it is (deleted when it is not). Null with why
+// set when a step fails; failed(why, what, errno) words the cause as that back end says it.
+template <typename Made, typename Make, typename Failed>
+Made* make_backend(std::string& why, Make make, Failed failed) {
+    if (!open_signal_pipe()) {
+        failed(why, "no pipe for its signals could be made", errno);
+        return nullptr;
+    }
+    Made* fresh = make();
+    if (fresh->set_up(why)) return fresh;
+    delete fresh;
+    return nullptr;
+}
 // Undoing the steps before a later one that failed.
 void unroute_signals();
 void close_signal_pipe();

@@ -57,6 +57,10 @@ extern const std::array<int, kRows> kLeaveOutOrder;
 // the screen or the screen has too few blank rows.
 std::optional<Placement> place(const Screen& screen, int cols, int rows, const std::optional<Placement>& before = {});
 
+// The rows the screen needs as it stands: those that place() may not leave out (with text, or the
+// visible cursor's).
+int rows_needed(const Screen& screen);
+
 class Renderer {
 public:
     explicit Renderer(Sink& sink, Style style = {}) : sink_(sink), style_(style) {}
