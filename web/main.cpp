@@ -1,7 +1,9 @@
 // The web page's entry: the game on the page's back end, with the options the page's address asks
-// for (?silent, ?patterns) and the board it opens with (#board=CODE, #daily, #daily=DATE). The page has mounted the
-// game's folder from the browser's storage and made it the current one before this runs. Also what
-// the page asks the game about the boards that travel: the board on view, a code's par, today's result.
+// for (?silent, ?patterns) and the board it opens with (#board=CODE, #daily, #daily=DATE). The page
+// has mounted the game's folder from the browser's storage and made it the current one before this
+// runs. Also what the page asks the game about the boards that travel: the board on view, a code's
+// par and link, today's result and statistics, a past day's fault, and what is wrong with the board
+// the address named.
 #include <emscripten.h>
 #include <sys/stat.h>
 
@@ -19,25 +21,38 @@
 // Whether the page's address names the option.
 // clang-format off
 EM_JS(int, quendar_js_option, (const char* name), { return Module.quendarOptions[UTF8ToString(name)] ? 1 : 0; });
-// The board the page's address opens with, as its address has it: "daily", "board=CODE" or "".
+// The end of the page's address from its "#", its escapes decoded where they read: "#daily",
+// "#daily=DATE", "#board=CODE", anything else or "".
 EM_JS(void, quendar_js_first, (char* buffer, int size), { stringToUTF8(Module.quendarFirst || "", buffer, size); });
 // clang-format on
 
 namespace {
 
+constexpr char kDailyLink[] = "#daily";
+constexpr char kPastDayLink[] = "#daily=";
+
+// What is wrong with the board the page's address named: null when it names none or one that
+// opens.
+const char* firstfault = nullptr;
+
 // What the page's address opens with. A code that does not read as a board's leaves the title
-// screen first, as ever; the page says what is wrong with the code.
+// screen first, as ever, as does an address that names no board; the page says why.
 FirstBoard First() {
     static char words[kBoardCodeReadMost + 16];
     quendar_js_first(words, sizeof words);
     const std::string first = words;
     FirstBoard board;
-    if (first == "daily") {
+    if (first == kDailyLink) {
         board.kind = FirstBoard::Kind::kDaily;
-    } else if (first.rfind("daily=", 0) == 0 && ReadDay(first.c_str() + 6, plat::local_date(), &board.day) == nullptr) {
-        board.kind = FirstBoard::Kind::kDaily;  // a past day's board; a date that is none leaves the title
-    } else if (first.rfind("board=", 0) == 0 && DecodeBoard(first.substr(6), &board.puzzle) == nullptr) {
-        board.kind = FirstBoard::Kind::kPuzzle;
+    } else if (first.rfind(kPastDayLink, 0) == 0) {
+        // a past day's board; a date that is none leaves the title
+        firstfault = ReadDay(first.c_str() + sizeof kPastDayLink - 1, plat::local_date(), &board.day);
+        if (firstfault == nullptr) board.kind = FirstBoard::Kind::kDaily;
+    } else if (first.rfind(kBoardLinkMark, 0) == 0) {
+        firstfault = DecodeBoard(CodeOfLink(first), &board.puzzle);
+        if (firstfault == nullptr) board.kind = FirstBoard::Kind::kPuzzle;
+    } else if (first.size() > 1) {
+        firstfault = "the address names no board (it ends in #board=CODE, #daily or #daily=DATE)";
     }
     return board;
 }
@@ -61,6 +76,16 @@ EMSCRIPTEN_KEEPALIVE int quendar_code_par(const char* code) {
     BoardHeader header{};
     return DecodeBoard(CodeOfLink(code), &header) == nullptr ? BoardPar(header) : -1;
 }
+
+// The end of the link that opens a code's board (or the board of a link or text holding one).
+EMSCRIPTEN_KEEPALIVE const char* quendar_board_link(const char* text) {
+    static std::string link;
+    link = LinkEndOf(text);
+    return link.c_str();
+}
+
+// What is wrong with the board the page's address named, or "" when it named none or one that opens.
+EMSCRIPTEN_KEEPALIVE const char* quendar_first_fault() { return firstfault == nullptr ? "" : firstfault; }
 
 // Today's result line once solved, "" before.
 EMSCRIPTEN_KEEPALIVE const char* quendar_result() { return dailyresult.c_str(); }

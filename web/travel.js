@@ -10,11 +10,16 @@
   const page = window.quendarPage;
 
   // ---- What the address opens with, handed to the game before it starts ----
-  const hash = decodeURIComponent(window.location.hash.replace(/^#/, ""));
-  let opened = "";
-  if (hash === "daily") opened = "daily";
-  else if (hash.startsWith("board=")) opened = "board=" + hash.slice(6).trim();
-  page.beforeStart(() => { window.Module.quendarFirst = opened; });
+  // The game reads the address's end (web/main.cpp), decoded where its escapes read; one that does
+  // not decode goes as it is, and the game finds no board's code in it.
+  function addressEnd() {
+    try {
+      return decodeURIComponent(window.location.hash);
+    } catch {
+      return window.location.hash;
+    }
+  }
+  page.beforeStart(() => { window.Module.quendarFirst = addressEnd(); });
 
   // ---- The panel under the screen ----
   const panel = document.createElement("aside");
@@ -46,8 +51,18 @@
     made = true;
   }
 
-  // Keys typed in the panel are the panel's, not the game's.
-  panel.addEventListener("keydown", (event) => event.stopPropagation());
+  // Keys typed in the code field are the field's, but Escape, which gives the keys back to the game;
+  // on the line's buttons and link, ENTER and SPACE are theirs; every other key is the game's.
+  panel.addEventListener("keydown", (event) => {
+    if (event.target === field) {
+      event.stopPropagation();
+      if (event.key !== "Escape") return;
+      event.preventDefault();
+      field.blur();
+    } else if (event.key === "Enter" || event.key === " ") {
+      event.stopPropagation();
+    }
+  });
 
   function say(text) {
     note.textContent = text;
@@ -72,22 +87,23 @@
     }
   }
   function linkOf(code) {
-    return window.location.origin + window.location.pathname + "#board=" + code;
+    return window.location.origin + window.location.pathname + call("quendar_board_link", "string", [code]);
   }
 
   // ---- Opening a pasted code or link: the page starts again on that board ----
   panel.addEventListener("submit", (event) => {
     event.preventDefault();
     const text = field.value.trim();
-    const mark = text.indexOf("#board=");
-    const code = (mark >= 0 ? text.slice(mark + 7) : text).trim();
-    const fault = call("quendar_code_fault", "string", [code]);
-    if (fault === null) return;
+    const fault = call("quendar_code_fault", "string", [text]);
+    if (fault === null) {
+      if (page.elsewhere()) say("The game is open in another tab: close that tab, then open the board here.");
+      return;
+    }
     if (fault !== "") {
       say("That board cannot be opened: " + fault + ".");
       return;
     }
-    const target = "#board=" + code;
+    const target = call("quendar_board_link", "string", [text]);
     if (window.location.hash === target) window.location.reload();
     else window.location.hash = target;  // the hash change starts the page again
   });
@@ -151,13 +167,12 @@
   }
   page.onScreen(update);  // the game's state as each screen leaves it
 
-  // Once the first screen is up: the line made and filled in. A code in the address that is no
-  // board's: the game starts at its title, and the line says why.
+  // Once the first screen is up: the line made and filled in. An address that names no board the
+  // game can open: the game starts at its title, and the line says why.
   window.quendar.ready.then(() => {
     make();
     update();
-    if (!opened.startsWith("board=")) return;
-    const fault = call("quendar_code_fault", "string", [opened.slice(6)]);
+    const fault = call("quendar_first_fault", "string", []);
     if (fault) say("The board in this address cannot be opened: " + fault + ".");
   });
 

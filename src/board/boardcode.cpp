@@ -145,10 +145,16 @@ const char* DecodeBoard(const std::string& code, BoardHeader* header) {
 
 std::string CodeOfLink(const std::string& text) {
     std::string code = text;
-    const std::size_t mark = code.find("#board=");
-    if (mark != std::string::npos) code = code.substr(mark + 7);
+    const std::size_t mark = code.find(kBoardLinkMark);
+    if (mark != std::string::npos) code = code.substr(mark + sizeof kBoardLinkMark - 1);
     const std::size_t first = code.find_first_not_of(" \t\r\n");
     if (first == std::string::npos) return "";
     const std::size_t last = code.find_last_not_of(" \t\r\n");
     return code.substr(first, last - first + 1);
+}
+
+std::string LinkEndOf(const std::string& text) {
+    std::string link = kBoardLinkMark;
+    link += CodeOfLink(text);
+    return link;
 }

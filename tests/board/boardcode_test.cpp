@@ -161,4 +161,10 @@ TEST_F(BoardCodeTest, ALinkOrAPastedTextGivesItsCode) {
     EXPECT_EQ(CodeOfLink("   "), "");
 }
 
+TEST_F(BoardCodeTest, ALinksEndIsMadeFromACodeOrAnotherLink) {
+    EXPECT_EQ(LinkEndOf(" IqG5N7m5hgNAKnAMg "), "#board=IqG5N7m5hgNAKnAMg");
+    EXPECT_EQ(LinkEndOf("https://example.org/quendar/#board=IqG5N7m5hgNAKnAMg"), "#board=IqG5N7m5hgNAKnAMg");
+    EXPECT_EQ(CodeOfLink("https://example.org/" + LinkEndOf("Aio5NLgEAC4xvA")), "Aio5NLgEAC4xvA");
+}
+
 }  // namespace

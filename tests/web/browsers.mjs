@@ -9,14 +9,15 @@ export const EXECUTABLES = {
 // QUENDAR_BROWSERS=chromium,firefox (the default) chooses the browsers.
 export const BROWSERS = (process.env.QUENDAR_BROWSERS || "chromium,firefox").split(",").filter(Boolean);
 
-// A browser of the kind on the profile; env, when given, is the browser process's environment.
-export function launch(kind, profile, env = undefined) {
+// A browser of the kind on the profile; env, when given, is the browser process's environment, and
+// prefs Firefox's preferences besides the tests' own.
+export function launch(kind, profile, env = undefined, prefs = {}) {
   if (kind === "firefox") {
     return puppeteer.launch({
       browser: "firefox", executablePath: EXECUTABLES.firefox, headless: true, userDataDir: profile, env,
       extraPrefsFirefox: { "media.autoplay.default": 0, "media.autoplay.blocking_policy": 0,
                            // the page's copy buttons write the clipboard, and the tests read it back
-                           "dom.events.testing.asyncClipboard": true },
+                           "dom.events.testing.asyncClipboard": true, ...prefs },
     });
   }
   const args = ["--disable-gpu", "--no-first-run", "--disable-background-networking",

@@ -7,41 +7,17 @@
 // usage: node e2e.mjs PAGE_FOLDER OUTPUT_FOLDER [TEST_NAME...]
 // QUENDAR_BROWSERS=chromium,firefox (the default) chooses the browsers.
 import assert from "node:assert/strict";
-import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
+import { copyFileSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
-import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 
-import { BROWSERS, launch as launchKind, pretendCoarse } from "./browsers.mjs";
-import { serve } from "./server.mjs";
+import { BROWSERS, STEP_MS, click, field, inFreshBrowser, kind, launch, newProfile, open, outDir, pageDir, rows,
+         run, scratchFolder, serve, shot, tap, targetFor, test, toMenu, waitFor, waitGone } from "./harness.mjs";
 
-const [pageDir, outDir, ...only] = process.argv.slice(2);
-if (!pageDir || !outDir) {
-  console.error("usage: node e2e.mjs PAGE_FOLDER OUTPUT_FOLDER [TEST_NAME...]");
-  process.exit(2);
-}
-mkdirSync(outDir, { recursive: true });
 const AXE = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
-const STEP_MS = 15000;  // the longest any one screen may take to come
-const measurements = Object.fromEntries(BROWSERS.map((kind) => [kind, {}]));
-let kind = "chromium";  // the browser of the test running
+const measurements = Object.fromEntries(BROWSERS.map((browserKind) => [browserKind, {}]));
 let measured = measurements[kind];
 
-// ---- The browser ----
-const profiles = [];
-function newProfile() {
-  const profile = mkdtempSync(join(tmpdir(), "quendar-profile-"));
-  profiles.push(profile);
-  return profile;
-}
-
-function launch(profile) {
-  return launchKind(kind, profile);
-}
-
-const errors = [];
-// Opens the page. A viewport with hasTouch is a touch screen: Chromium emulates one; Firefox cannot
-// over BiDi, so its page is told that its pointer is coarse.
 // The names of the files the page keeps in its IndexedDB store.
 function storedFiles(page) {
   return page.evaluate(() => new Promise((resolve, reject) => {
@@ -55,55 +31,7 @@ function storedFiles(page) {
   }));
 }
 
-// beforeLoad, when given, runs in the page before any of its scripts (with its argument).
-async function open(browser, url, viewport = { width: 1280, height: 800 }, beforeLoad = null, argument = null) {
-  const page = await browser.newPage();
-  page.on("pageerror", (error) => errors.push(error.message));
-  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad, argument);
-  // Counts the audio contexts the page makes.
-  await page.evaluateOnNewDocument(() => {
-    window.audioContextsMade = 0;
-    const Real = window.AudioContext;
-    window.AudioContext = class extends Real {
-      constructor(...args) {
-        super(...args);
-        ++window.audioContextsMade;
-      }
-    };
-  });
-  if (kind === "firefox" && viewport.hasTouch) await pretendCoarse(page);
-  await page.setViewport(viewport);
-  await page.goto(url);
-  await page.waitForFunction(() => window.quendar !== undefined);
-  await page.evaluate(() => window.quendar.ready);
-  return page;
-}
-
-// Runs body(browser) in a browser with a fresh profile, closed whatever happens.
-async function inFreshBrowser(body) {
-  const browser = await launch(newProfile());
-  try {
-    await body(browser);
-  } finally {
-    await browser.close();
-  }
-}
-
 // ---- Reading and playing the screen ----
-const rows = (page) => page.evaluate(() => window.quendar.rows());
-
-async function waitFor(page, text, what = `"${text}" on the screen`) {
-  try {
-    await page.waitForFunction((t) => window.quendar.rows().some((row) => row.includes(t)), { timeout: STEP_MS }, text);
-  } catch {
-    throw new Error(`waited in vain for ${what}; the screen:\n${(await rows(page)).join("\n")}`);
-  }
-}
-
-async function waitGone(page, text) {
-  await page.waitForFunction((t) => !window.quendar.rows().some((row) => row.includes(t)), { timeout: STEP_MS }, text);
-}
-
 // Clicks the middle of a cell, (column, row) from 1, as the page reports it.
 async function clickCell(page, x, y) {
   const box = await page.evaluate((cx, cy) => window.quendar.cellRect(cx, cy), x, y);
@@ -130,17 +58,6 @@ async function clickLight(page, label) {
   await clickCell(page, x, y);
   await page.waitForFunction((cx, cy, b) => window.quendar.colours()[cy - 1][cx - 1] !== b,
                              { timeout: STEP_MS }, x, y, before);
-}
-
-async function shot(page, name, fullPage = false) {
-  await page.screenshot({ path: join(outDir, `${kind}-${name}.png`), fullPage });
-}
-
-// The title screen's ENTER, then the main menu.
-async function toMenu(page) {
-  await waitFor(page, "Press ENTER to continue");
-  await page.keyboard.press("Enter");
-  await waitFor(page, "MAIN MENU");
 }
 
 // On the settings screen: the colour count raised from 1 to 2 and every other setting kept, back to
@@ -191,10 +108,6 @@ async function keyToScreen(page, key) {
 }
 
 // ---- The tests ----
-const tests = [];
-// A test runs in every browser, or in those named.
-const test = (name, body, browsers = null) => tests.push({ name, body, browsers });
-
 test("title_to_menu", (url) => inFreshBrowser(async (browser) => {
   // A window with room for the screen at twice its size and the line under it.
   const page = await open(browser, url, { width: 1280, height: 828 });
@@ -636,34 +549,6 @@ test("end_of_game", (url) => inFreshBrowser(async (browser) => {
   assert.equal(await page.evaluate(() => window.quendar.exited()), null);
 }));
 
-// The target standing for the keys, brought into view (the touch layout scrolls), and where it is.
-async function targetFor(page, keys) {
-  try {
-    await page.waitForFunction((k) => window.quendar.targets().some((t) => t.keys === k), { timeout: STEP_MS }, keys);
-  } catch {
-    throw new Error(`no target for ${JSON.stringify(keys)}: ${JSON.stringify(await page.evaluate(() => window.quendar.targets()))}\n${(await rows(page)).join("\n")}`);
-  }
-  return page.evaluate(async (k) => {
-    const button = [...document.querySelectorAll("#view [data-keys]")].find((b) => b.dataset.keys === k);
-    if (button && document.body.classList.contains("touch")) {
-      button.scrollIntoView({ block: "center" });
-      await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
-    }
-    return window.quendar.targets().find((t) => t.keys === k);
-  }, keys);
-}
-async function tap(page, keys) {
-  const t = await targetFor(page, keys);
-  await page.touchscreen.tap(t.x + t.width / 2, t.y + t.height / 2);
-}
-async function click(page, keys) {
-  const t = await targetFor(page, keys);
-  await page.mouse.click(t.x + t.width / 2, t.y + t.height / 2);
-}
-const field = (page, name) => page.evaluate((n) => {
-  const found = window.quendar.parts()?.fields.find((f) => f.name === n);
-  return found ? found.text.trim() : null;
-}, name);
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 
 // A practice game on a phone held upright, by taps alone: each level solved by tapping the light
@@ -777,8 +662,7 @@ test("offline_after_one_visit_and_a_new_build_taken", async () => {
   const own = await serve(resolve(pageDir));
   const port = new URL(own.url).port;
   const build = readFileSync(join(pageDir, "sw.js"), "utf8").match(/const CACHE = "([^"]+)"/)[1];
-  const newer = mkdtempSync(join(tmpdir(), "quendar-build-"));
-  profiles.push(newer);
+  const newer = scratchFolder("quendar-build-");
   try {
     await inFreshBrowser(async (browser) => {
       const page = await open(browser, own.url);
@@ -960,7 +844,7 @@ test("reader_names_the_lights", (url) => inFreshBrowser(async (browser) => {
 // count, as the lives field's tag carries it.
 test("reader_says_twelve_lives", (url) => inFreshBrowser(async (browser) => {
   const settings = "12\r\n10\r\n14\r\n1\r\n9\r\n5\r\n1\r\n";
-  const page = await open(browser, url, undefined, (text) => {
+  const page = await open(browser, url, undefined, (p) => p.evaluateOnNewDocument((text) => {
     let page;
     Object.defineProperty(window, "quendarPage", {
       configurable: true,
@@ -970,7 +854,7 @@ test("reader_says_twelve_lives", (url) => inFreshBrowser(async (browser) => {
         page.beforeStart((fs) => fs.writeFile("quendar.cfg", text));
       },
     });
-  }, settings);
+  }, settings));
   await toMenu(page);
   // Every sentence the game sends with its screens from here on.
   await page.evaluate(() => {
@@ -995,28 +879,10 @@ test("reader_says_twelve_lives", (url) => inFreshBrowser(async (browser) => {
 }));
 
 // ---- The run ----
-const server = await serve(resolve(pageDir));
-let failed = 0;
-for (const browserKind of BROWSERS) {
-  kind = browserKind;
-  measured = measurements[kind];
-  for (const { name, body, browsers } of tests) {
-    if (only.length > 0 && !only.includes(name)) continue;
-    if (browsers && !browsers.includes(kind)) continue;
-    const started = Date.now();
-    errors.length = 0;
-    try {
-      await body(server.url);
-      assert.deepEqual(errors, [], "the page raised no error");
-      console.log(`ok   ${kind} ${name} (${Date.now() - started} ms)`);
-    } catch (error) {
-      ++failed;
-      console.log(`FAIL ${kind} ${name} (${Date.now() - started} ms)\n${error.stack || error}`);
-    }
-  }
-}
-await server.close();
-writeFileSync(join(outDir, "measurements.json"), JSON.stringify(measurements, null, 2) + "\n");
-console.log(JSON.stringify(measurements));
-for (const profile of profiles) rmSync(profile, { recursive: true, force: true });
-process.exit(failed === 0 ? 0 : 1);
+await run({
+  onBrowser: (browserKind) => { measured = measurements[browserKind]; },
+  after: () => {
+    writeFileSync(join(outDir, "measurements.json"), JSON.stringify(measurements, null, 2) + "\n");
+    console.log(JSON.stringify(measurements));
+  },
+});

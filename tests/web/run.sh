@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The web page's tests, as CI runs them: the web build (the README's third command), the unit suite
-# built with em++ under node, then the page end to end in headless Chromium and Firefox (e2e.mjs, and
-# travel.mjs for the boards that travel), screenshots and measured figures in
-# build-web/web-test-output/. A missing tool fails the run; as root with Debian's packages at hand
-# the missing ones are installed first (and puppeteer-core and axe-core from npm).
+# built with em++ under node, then the page end to end in headless Chromium and Firefox (e2e.mjs,
+# travel.mjs for the boards that travel, wild.mjs for browsers as players have them), screenshots and
+# measured figures in build-web/web-test-output/. A missing tool fails the run; as root with Debian's
+# packages at hand the missing ones are installed first (and puppeteer-core and axe-core from npm).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -48,3 +48,4 @@ ctest --test-dir build-web --output-on-failure
 rm -rf build-web/web-test-output
 node tests/web/e2e.mjs build-web/web build-web/web-test-output
 node tests/web/travel.mjs build-web/web build-web/web-test-output
+node tests/web/wild.mjs build-web/web build-web/web-test-output

@@ -7,21 +7,12 @@
 // usage: node travel.mjs PAGE_FOLDER OUTPUT_FOLDER [TEST_NAME...]
 // QUENDAR_BROWSERS=chromium,firefox (the default) chooses the browsers.
 import assert from "node:assert/strict";
-import { mkdirSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { dirname, join, resolve } from "node:path";
+import { readFileSync } from "node:fs";
+import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 
-import { BROWSERS, launch as launchKind, pretendCoarse } from "./browsers.mjs";
-import { serve } from "./server.mjs";
+import { STEP_MS, inFreshBrowser, kind, open as openPage, rows, run, shot, started, test, waitFor } from "./harness.mjs";
 
-const [pageDir, outDir, ...only] = process.argv.slice(2);
-if (!pageDir || !outDir) {
-  console.error("usage: node travel.mjs PAGE_FOLDER OUTPUT_FOLDER [TEST_NAME...]");
-  process.exit(2);
-}
-mkdirSync(outDir, { recursive: true });
-const STEP_MS = 15000;
 const CROSS = "IqG5N7m5hgNAKnAMg";  // the terminal's --code of Cross (A, 0, A with two colours)
 const TRIP = "Aio5NLgEAC4xvA";      // and of Trip (A, B with one colour), which the page's designer makes
 const TABLE = join(dirname(fileURLToPath(import.meta.url)), "../board/daily_boards.txt");
@@ -35,53 +26,14 @@ function dealt(date, colours) {
   throw new Error(`no ${date} with ${colours} colours in ${TABLE}`);
 }
 
-// ---- The browser ----
-const profiles = [];
-let kind = "chromium";  // the browser of the test running
-function launch() {
-  const profile = mkdtempSync(join(tmpdir(), "quendar-profile-"));
-  profiles.push(profile);
-  return launchKind(kind, profile);
-}
-
-async function inFreshBrowser(body) {
-  const browser = await launch();
-  try {
-    await body(browser);
-  } finally {
-    await browser.close();
-  }
-}
-
-const errors = [];
-// A page of the game at url; with noon of a date (UTC) as the clock's time when one is given. A
-// viewport with hasTouch is a touch screen (Firefox's page told so, as in e2e.mjs).
-async function open(browser, url, date = null, viewport = { width: 1280, height: 800 }) {
-  const page = await browser.newPage();
-  page.on("pageerror", (error) => errors.push(error.message));
-  if (date) {
+// A page of the game at url; with noon of a date (UTC) as the clock's time when one is given.
+function open(browser, url, date = null, viewport = { width: 1280, height: 800 }) {
+  return openPage(browser, url, viewport, date && (async (page) => {
     await page.emulateTimezone("UTC");
     await page.evaluateOnNewDocument((at) => { Date.now = () => at; }, Date.parse(date + "T12:00:00Z"));
-  }
-  if (kind === "firefox" && viewport.hasTouch) await pretendCoarse(page);
-  await page.setViewport(viewport);
-  await page.goto(url);
-  await started(page);
-  return page;
-}
-async function started(page) {
-  await page.waitForFunction(() => window.quendar !== undefined && window.quendar.link !== undefined);
-  await page.evaluate(() => window.quendar.ready);
+  }));
 }
 
-const rows = (page) => page.evaluate(() => window.quendar.rows());
-async function waitFor(page, text) {
-  try {
-    await page.waitForFunction((t) => window.quendar.rows().some((row) => row.includes(t)), { timeout: STEP_MS }, text);
-  } catch {
-    throw new Error(`waited in vain for "${text}"; the screen:\n${(await rows(page)).join("\n")}`);
-  }
-}
 const panelText = (page, id) => page.$eval(`#${id}`, (element) => (element.hidden ? null : element.textContent));
 async function waitPanel(page, id, want) {
   try {
@@ -97,9 +49,6 @@ async function waitPanel(page, id, want) {
 const stored = (page, name) => page.evaluate((n) => {
   try { return String.fromCharCode(...FS.readFile("/quendar/" + n)); } catch { return null; }
 }, name);
-async function shot(page, name, fullPage = false) {
-  await page.screenshot({ path: join(outDir, `${kind}-${name}.png`), fullPage });
-}
 // Types each label of a press list's cell codes ('[' to 'd' are the digits 0 to 9).
 async function pressList(page, presses) {
   for (const code of presses) {
@@ -109,8 +58,6 @@ async function pressList(page, presses) {
 }
 
 // ---- The tests ----
-const tests = [];
-const test = (name, body) => tests.push({ name, body });
 
 test("link_opened_and_record_kept_after_reload", (url) => inFreshBrowser(async (browser) => {
   const link = url + "#board=" + CROSS;
@@ -238,6 +185,77 @@ test("designed_board_offered_as_a_link_and_codes_refused", (url) => inFreshBrows
   await shot(page, "travel-05-damaged-address");
 }));
 
+// Addresses that cannot be read: the title screen as ever, the reason shown as for a damaged code.
+test("malformed_addresses_show_why", (url) => inFreshBrowser(async (browser) => {
+  const cases = [["#board=%E0%A4%A", "the code holds characters other than"], ["#board=%", "the code holds characters other than"],
+                 ["#board=", "the code is empty"], ["#somewhere", "the address names no board"]];
+  for (const [end, why] of cases) {
+    const page = await open(browser, url + end);
+    await waitFor(page, "Press ENTER to continue");
+    await waitPanel(page, "travel-note", "The board in this address cannot be opened: " + why);
+    assert.equal(await page.evaluate(() => window.quendar.link()), null);
+    assert.equal(await page.evaluate(() => window.quendar.result()), null);
+    await page.close();
+  }
+}));
+
+// Once today's board is solved, the line under the screen (the field, the board's link and par,
+// the result) fits every window: no scroll sideways, nothing off the edge, nothing over another.
+// Phones, then desktop windows (a browser starts again for a change between the two).
+const FITTING = [
+  [{ width: 320, height: 568, deviceScaleFactor: 2, hasTouch: true, isMobile: true },
+   { width: 360, height: 640, deviceScaleFactor: 3, hasTouch: true, isMobile: true },
+   { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true },
+   { width: 568, height: 320, deviceScaleFactor: 2, hasTouch: true, isMobile: true },
+   { width: 844, height: 390, deviceScaleFactor: 3, hasTouch: true, isMobile: true }],
+  [{ width: 600, height: 800 }, { width: 640, height: 480 }, { width: 800, height: 600 },
+   { width: 900, height: 700 }, { width: 1366, height: 768 }],
+];
+test("every_line_fits_once_todays_board_is_solved", async (url) => {
+  for (const windows of FITTING) await inFreshBrowser((browser) => linesFit(browser, url, windows));
+});
+async function linesFit(browser, url, windows) {
+  const today = dealt("2026-12-25", 1);
+  const page = await open(browser, url + "#daily", "2026-12-25", windows[0]);
+  await waitFor(page, "Board of the day 2026-12-25");
+  await pressList(page, today.presses);
+  await waitFor(page, "Please Enter your name, oh brave one:");
+  await page.keyboard.type("Me");
+  await page.keyboard.press("Enter");
+  await page.waitForFunction(() => window.quendar.result() !== null, { timeout: STEP_MS });
+  for (const viewport of windows) {
+    await page.setViewport(viewport);
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    const seen = await page.evaluate(() => {
+      const shown = [...document.querySelectorAll("#travel form, #travel-note, #travel-link, #travel-copy-link, #travel-par, #travel-result-text, #travel-copy-result")]
+        .map((e) => ({ id: e.id || e.tagName, box: e.getBoundingClientRect() })).filter((e) => e.box.width > 0);
+      const width = document.documentElement.clientWidth;
+      const over = [];
+      for (const a of shown) for (const b of shown) {
+        if (a.id < b.id && a.box.left < b.box.right - 0.5 && b.box.left < a.box.right - 0.5 &&
+            a.box.top < b.box.bottom - 0.5 && b.box.top < a.box.bottom - 0.5) over.push(`${a.id} over ${b.id}`);
+      }
+      const screen = document.getElementById("screen").getBoundingClientRect();
+      const travel = document.getElementById("travel").getBoundingClientRect();
+      return { wide: document.documentElement.scrollWidth, window: window.innerWidth, over,
+               outside: shown.filter((e) => e.box.left < -0.5 || e.box.right > width + 0.5).map((e) => e.id),
+               touch: document.body.classList.contains("touch"), travelTop: travel.top, travelBottom: travel.bottom,
+               screenBottom: screen.bottom, height: window.innerHeight, result: shown.some((e) => e.id === "travel-result-text") };
+    });
+    const size = `${viewport.width}x${viewport.height}`;
+    // (a phone's browser widens its window to the page, so the window's own width is not the test)
+    assert.ok(seen.wide <= viewport.width && seen.window === viewport.width, `${size}: the page is ${seen.wide} px wide in ${seen.window}`);
+    assert.deepEqual(seen.outside, [], `${size}: off the edge`);
+    assert.deepEqual(seen.over, [], `${size}: one over another`);
+    assert.ok(seen.result, `${size}: the result shown`);
+    if (!seen.touch) {
+      assert.ok(seen.travelTop >= seen.screenBottom - 0.5 && seen.travelBottom <= seen.height + 0.5, `${size}: ${JSON.stringify(seen)}`);
+    }
+    if ([360, 800].includes(viewport.width)) await shot(page, `travel-08-solved-${size}`, seen.touch);
+  }
+  await page.close();
+}
+
 test("line_under_the_touch_layout", (url) => inFreshBrowser(async (browser) => {
   const phone = { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
   const link = url + "#board=" + CROSS;
@@ -297,24 +315,4 @@ test("line_under_the_touch_layout", (url) => inFreshBrowser(async (browser) => {
 }));
 
 // ---- The run ----
-const server = await serve(resolve(pageDir));
-let failed = 0;
-for (const browserKind of BROWSERS) {
-  kind = browserKind;
-  for (const { name, body } of tests) {
-    if (only.length > 0 && !only.includes(name)) continue;
-    const begun = Date.now();
-    errors.length = 0;
-    try {
-      await body(server.url);
-      assert.deepEqual(errors, [], "the page raised no error");
-      console.log(`ok   ${kind} ${name} (${Date.now() - begun} ms)`);
-    } catch (error) {
-      ++failed;
-      console.log(`FAIL ${kind} ${name} (${Date.now() - begun} ms)\n${error.stack || error}`);
-    }
-  }
-}
-await server.close();
-for (const profile of profiles) rmSync(profile, { recursive: true, force: true });
-process.exit(failed === 0 ? 0 : 1);
+await run();

@@ -25,6 +25,13 @@ const char* DecodeBoard(const std::string& code, BoardHeader* header);
 // offer a board's link read it.
 extern std::string boardonview;
 
-// The code in a link or a pasted text: what follows "#board=" when there is one, else the text
+// What a board's link ends with before its code: an address ending in "#board=CODE" opens that board.
+inline constexpr char kBoardLinkMark[] = "#board=";
+
+// The code in a link or a pasted text: what follows kBoardLinkMark when there is one, else the text
 // itself, without the blanks around it.
 std::string CodeOfLink(const std::string& text);
+
+// The end of a link that opens the board of a code, or of a link or text holding one (CodeOfLink's):
+// kBoardLinkMark and the code.
+std::string LinkEndOf(const std::string& text);
