@@ -264,7 +264,7 @@ test("the_live_region_says_each_screen_and_what_a_key_changed", (url) => inFresh
   await page.keyboard.press("6");
   await hears(page, "How to play the game");
   const menu = () => page.evaluate(() => window.quendar.rows().some((row) => row.includes("Please enter a choice:")));
-  for (let pages = 0; pages < 12 && !(await menu()); ++pages) {
+  for (let pages = 0; pages < 40 && !(await menu()); ++pages) {
     const screen = (await rows(page)).join("\n");
     await page.keyboard.press("Enter");
     await page.waitForFunction((was) => window.quendar.rows().join("\n") !== was, { timeout: STEP_MS }, screen);
@@ -321,7 +321,7 @@ test("the_touch_layout_reads_like_the_screen", (url) => inFreshBrowser(async (br
   assert.deepEqual(lines.slice(top, top + 6), ["A B C D E F", "G H I J K L", "M N O P Q R", "S T U V W X", "Y Z 0 1 2 3", "4 5 6 7 8 9"],
                    lines.join("\n"));
   const menu = "Please enter a choice:";  // (an instructions page speaks of THE MAIN MENU)
-  for (let shown = 0; shown < 12 && !(await rows(page)).some((row) => row.includes(menu)); ++shown) {
+  for (let shown = 0; shown < 40 && !(await rows(page)).some((row) => row.includes(menu)); ++shown) {
     const screen = (await rows(page)).join("\n");
     const inSight = await page.evaluate(() => {
       const button = [...document.querySelectorAll("#view [data-keys]")].find((b) => b.dataset.keys === "\r");
