@@ -2,8 +2,8 @@
 // for (?silent, ?patterns) and the board it opens with (#board=CODE, #daily, #daily=DATE). The page
 // has mounted the game's folder from the browser's storage and made it the current one before this
 // runs. Also what the page asks the game about the boards that travel: the board on view, a code's
-// par and link, today's result and statistics, a past day's fault, and what is wrong with the board
-// the address named.
+// par and link, today's result and statistics, a past day's fault and link, and what is wrong with the
+// board the address named.
 #include <emscripten.h>
 #include <sys/stat.h>
 
@@ -45,9 +45,16 @@ FirstBoard First() {
     if (first == kDailyLink) {
         board.kind = FirstBoard::Kind::kDaily;
     } else if (first.rfind(kPastDayLink, 0) == 0) {
-        // a past day's board; a date that is none leaves the title
-        firstfault = ReadDay(first.c_str() + sizeof kPastDayLink - 1, plat::local_date(), &board.day);
-        if (firstfault == nullptr) board.kind = FirstBoard::Kind::kDaily;
+        // a past day's board; a date that is none leaves the title, said with the date as the
+        // terminal says it
+        const char* date = first.c_str() + sizeof kPastDayLink - 1;
+        if (const char* fault = ReadDay(date, plat::local_date(), &board.day)) {
+            static std::string said;
+            said = "'" + std::string(date) + "' " + fault;
+            firstfault = said.c_str();
+        } else {
+            board.kind = FirstBoard::Kind::kDaily;
+        }
     } else if (first.rfind(kBoardLinkMark, 0) == 0) {
         firstfault = DecodeBoard(CodeOfLink(first), &board.puzzle);
         if (firstfault == nullptr) board.kind = FirstBoard::Kind::kPuzzle;
@@ -99,6 +106,15 @@ EMSCRIPTEN_KEEPALIVE const char* quendar_day_fault(const char* text) {
     plat::Date day{};
     const char* fault = ReadDay(text, plat::local_date(), &day);
     return fault == nullptr ? "" : fault;
+}
+
+// The end of the link that opens a past day's board ("#daily=2026-12-25"), or "" when its date is
+// none or its board cannot be dealt.
+EMSCRIPTEN_KEEPALIVE const char* quendar_day_link(const char* text) {
+    static std::string link;
+    plat::Date day{};
+    link = ReadDay(text, plat::local_date(), &day) == nullptr ? kPastDayLink + std::string(text) : "";
+    return link.c_str();
 }
 }
 

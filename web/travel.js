@@ -1,9 +1,11 @@
-// The boards that travel, on the page: an address ending in #board=CODE or #daily opens the game on
-// that board (the game keeps it in its folder of the browser's storage, with its record); beside the
-// screen, a field takes a pasted code or link and opens it, the board on view shows its link with a
-// copy button and its par, and today's result line, once solved, shows with a copy button of its
-// own. Adds link() and result() to window.quendar. It extends the page through window.quendarPage
-// (page.js); the game's side is web/main.cpp.
+// The boards that travel, on the page: an address ending in #board=CODE, #daily or #daily=DATE opens
+// the game on that board (the game keeps it in its folder of the browser's storage, with its record);
+// beside the screen, a field takes a pasted code or link and opens it, the board on view shows its
+// link with a copy button and its par, the past seven days' boards are offered as links (folded
+// away until asked for, so that the screen keeps its room), and the day's result line, once solved,
+// shows with a copy button of its own, then the record's statistics and the time to the next board. Adds link(), result(), stats() and pastDays() to window.quendar.
+// It extends the page through window.quendarPage (page.js); the game's side is web/main.cpp, which
+// owns the links' form.
 "use strict";
 
 (function () {
@@ -35,9 +37,12 @@
     '<span id="travel-note" role="status"></span>' +
     '<span id="travel-board" hidden><a id="travel-link" href=""></a>' +
     '<button type="button" id="travel-copy-link">Copy link</button><span id="travel-par"></span></span>' +
+    '<details id="travel-days"><summary>Past days</summary>' +
+    '<nav id="travel-days-links" aria-label="The past seven days\' boards"></nav></details>' +
     '<span id="travel-result" hidden><span id="travel-result-text"></span>' +
-    '<button type="button" id="travel-copy-result">Copy result</button></span>';
-  let field, note, boardLine, linkText, parText, resultLine, resultText;
+    '<button type="button" id="travel-copy-result">Copy result</button></span>' +
+    '<span id="travel-stats" hidden><span id="travel-stats-text"></span><span id="travel-next"></span></span>';
+  let field, note, boardLine, linkText, parText, resultLine, resultText, statsLine, statsText, nextText, daysLine;
   let made = false;
   function make() {
     panel.innerHTML = CONTENT;
@@ -48,6 +53,10 @@
     parText = document.getElementById("travel-par");
     resultLine = document.getElementById("travel-result");
     resultText = document.getElementById("travel-result-text");
+    statsLine = document.getElementById("travel-stats");
+    statsText = document.getElementById("travel-stats-text");
+    nextText = document.getElementById("travel-next");
+    daysLine = document.getElementById("travel-days-links");
     made = true;
   }
 
@@ -136,11 +145,67 @@
     const button = event.target.closest("button");
     if (button && button.id === "travel-copy-link" && link) copy(link, button);
     if (button && button.id === "travel-copy-result" && result) copy(result, button);
+    // a past day's link to the address the page is on: the hash does not change, so start again here
+    const day = event.target.closest("#travel-days a");
+    if (day && day.href === window.location.href) {
+      event.preventDefault();
+      window.location.reload();
+    }
   });
+
+  // ---- The days, on the page's clock (Date.now, as the game's) and the local calendar ----
+  const MINUTE_MS = 60 * 1000;
+  const dateOf = (day) => [day.getFullYear(), day.getMonth() + 1, day.getDate()]
+    .map((n, i) => String(n).padStart(i === 0 ? 4 : 2, "0")).join("-");
+  const WEEKDAYS = ["Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"];
+  // The seven days before today, oldest first, each whose board the game can deal, with the end of
+  // the link that opens it.
+  function pastDays() {
+    const now = new Date(Date.now());
+    const days = [];
+    for (let back = 7; back >= 1; --back) {
+      const day = new Date(now.getFullYear(), now.getMonth(), now.getDate() - back);
+      const end = call("quendar_day_link", "string", [dateOf(day)]);
+      if (end) days.push({ date: dateOf(day), label: WEEKDAYS[day.getDay()] + " " + day.getDate(), end });
+    }
+    return days;
+  }
+  // "Next board in 5 h 12 min": to the next local midnight, in whole minutes begun.
+  function untilNext() {
+    const now = new Date(Date.now());
+    const next = new Date(now.getFullYear(), now.getMonth(), now.getDate() + 1);
+    const minutes = Math.max(1, Math.ceil((next - now) / MINUTE_MS));
+    const hours = Math.floor(minutes / 60);
+    return "Next board in " + (hours > 0 ? hours + " h " : "") + (minutes % 60) + " min";
+  }
+  let offeredOn = "";
+  // The line of past days, made again once the date has moved on.
+  function offerDays() {
+    const today = dateOf(new Date(Date.now()));
+    if (today === offeredOn || !window.Module.calledRun) return;
+    const days = pastDays();
+    offeredOn = today;
+    const base = window.location.origin + window.location.pathname + window.location.search;
+    daysLine.parentElement.hidden = days.length === 0;
+    daysLine.replaceChildren(...days.map((day) => {
+      const a = document.createElement("a");
+      a.href = base + day.end;
+      a.textContent = day.label;
+      a.title = "Board of the day " + day.date;
+      return a;
+    }));
+  }
+  function tick() {
+    if (!made) return;
+    offerDays();
+    if (!statsLine.hidden && nextText.textContent !== untilNext()) nextText.textContent = untilNext();
+  }
+  setInterval(tick, 10 * 1000);
 
   // ---- What the game has on view ----
   let link = null;
   let result = null;
+  let stats = null;
   let shownCode = "";
   function update() {
     if (!made) return;
@@ -164,6 +229,18 @@
       resultText.textContent = line || "";
       resultLine.hidden = line === null;
     }
+    const lines = call("quendar_stats", "string", []) || null;
+    if (lines !== (stats && stats.join("\n") + "\n")) {
+      stats = lines === null ? null : lines.replace(/\n$/, "").split("\n");
+      statsText.replaceChildren(...(stats || []).map((text) => {
+        const span = document.createElement("span");
+        span.textContent = text;
+        return span;
+      }));
+      statsLine.hidden = stats === null;
+      nextText.textContent = stats === null ? "" : untilNext();
+    }
+    offerDays();
   }
   page.onScreen(update);  // the game's state as each screen leaves it
 
@@ -178,4 +255,6 @@
 
   window.quendar.link = () => link;
   window.quendar.result = () => result;
+  window.quendar.stats = () => stats && { lines: stats.slice(), next: nextText.textContent };
+  window.quendar.pastDays = () => (made ? [...daysLine.querySelectorAll("a")].map((a) => a.href) : []);
 })();

@@ -1,8 +1,10 @@
 // The boards that travel, on the page in headless Chromium and Firefox: a board's link opened, its
 // record kept in the page's store over a reload; today's board on a fixed date, the same board the
 // terminal deals (the table of dates that the unit suites of both builds check), its par and its
-// result line with the copy button; the designer's board offered as a link that opens it again;
-// damaged codes refused; the line under the touch layout on a phone, a finger's size.
+// result line with the copy button; the record's statistics after two days' solves; a past day's
+// board from the address and from the line's links to the past seven days; the designer's board
+// offered as a link that opens it again; damaged codes and dates refused; the line under the touch
+// layout on a phone, a finger's size.
 //
 // usage: node travel.mjs PAGE_FOLDER OUTPUT_FOLDER [TEST_NAME...]
 // QUENDAR_BROWSERS=chromium,firefox (the default) chooses the browsers.
@@ -11,7 +13,7 @@ import { readFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 
-import { STEP_MS, inFreshBrowser, kind, open as openPage, rows, run, shot, started, test, waitFor } from "./harness.mjs";
+import { STEP_MS, field, inFreshBrowser, kind, open as openPage, rows, run, shot, started, test, waitFor } from "./harness.mjs";
 
 const CROSS = "IqG5N7m5hgNAKnAMg";  // the terminal's --code of Cross (A, 0, A with two colours)
 const TRIP = "Aio5NLgEAC4xvA";      // and of Trip (A, B with one colour), which the page's designer makes
@@ -26,11 +28,17 @@ function dealt(date, colours) {
   throw new Error(`no ${date} with ${colours} colours in ${TABLE}`);
 }
 
-// A page of the game at url; with noon of a date (UTC) as the clock's time when one is given.
+// A page of the game at url; with noon of a date (UTC), or the time given with it, as the clock's
+// time when one is given, the clock running on from there (the store tells a file's new bytes from
+// its old by their times).
 function open(browser, url, date = null, viewport = { width: 1280, height: 800 }) {
   return openPage(browser, url, viewport, date && (async (page) => {
     await page.emulateTimezone("UTC");
-    await page.evaluateOnNewDocument((at) => { Date.now = () => at; }, Date.parse(date + "T12:00:00Z"));
+    await page.evaluateOnNewDocument((at) => {
+      const real = Date.now;
+      const shift = at - real();
+      Date.now = () => real() + shift;
+    }, Date.parse(date.includes("T") ? date : date + "T12:00:00Z"));
   }));
 }
 
@@ -136,6 +144,98 @@ test("day_board_matches_the_terminals", (url) => inFreshBrowser(async (browser) 
   assert.notEqual(next.presses, today.presses);
 }));
 
+// Solves the day's board on view with its press list from the table, after presses over par (each
+// light pressed twice, which leaves a one-colour board as it was); its name entered where it is a
+// record.
+async function solveDay(page, date, over = "", record = true) {
+  const day = dealt(date, 1);
+  await waitFor(page, "Board of the day " + date);
+  await pressList(page, over.toUpperCase().split("").flatMap((code) => [code, code]).join("") + day.presses);
+  await waitFor(page, record ? "Please Enter your name, oh brave one:" : "Press ENTER to continue");
+  const line = `DELUXE QUENDAR ${date}, 1 colour: ${day.presses.length + 2 * over.length} presses, par ${day.par}`;
+  await page.waitForFunction((l) => window.quendar.result() === l, { timeout: STEP_MS }, line);
+  if (!record) return;
+  await page.keyboard.type("Me");
+  await page.keyboard.press("Enter");
+  await waitFor(page, "Press ENTER to continue");
+}
+const statsShown = (page) => page.evaluate(() => window.quendar.stats());
+async function waitStats(page, first) {
+  try {
+    await page.waitForFunction((f) => window.quendar.stats() !== null && window.quendar.stats().lines[0] === f,
+                               { timeout: STEP_MS }, first);
+  } catch {
+    throw new Error(`the statistics never read "${first}": ${JSON.stringify(await statsShown(page))}`);
+  }
+}
+
+// Two days' boards solved on their days, the first two presses over par: the record the game keeps
+// in the page's store counts both, under the result line, with the time to the next local midnight.
+test("statistics_after_two_days_solves", (url) => inFreshBrowser(async (browser) => {
+  let page = await open(browser, url + "#daily", "2026-12-24");
+  assert.equal(await statsShown(page), null);  // nothing before the day's board is solved
+  await solveDay(page, "2026-12-24", "a");
+  await waitStats(page, "Played 1, solved 1, at par 0. Streak 1, longest 1.");
+  assert.deepEqual(await statsShown(page), {
+    lines: ["Played 1, solved 1, at par 0. Streak 1, longest 1.", "Presses over par: at par 0, +1 0, +2 1, +3 or more 0."],
+    next: "Next board in 12 h 0 min" });
+  await page.close();
+
+  page = await open(browser, url + "#daily", "2026-12-25");
+  await solveDay(page, "2026-12-25");
+  await waitStats(page, "Played 2, solved 2, at par 1. Streak 2, longest 2.");
+  assert.deepEqual((await statsShown(page)).lines.slice(1), ["Presses over par: at par 1, +1 0, +2 1, +3 or more 0."]);
+  // What the line shows is what the interface gives, under the result line.
+  const shown = await page.evaluate(() => {
+    const box = (id) => document.getElementById(id).getBoundingClientRect();
+    return { text: document.getElementById("travel-stats").innerText.split("\n"),
+             resultBottom: box("travel-result").bottom, statsTop: box("travel-stats").top };
+  });
+  assert.deepEqual(shown.text, ["Played 2, solved 2, at par 1. Streak 2, longest 2.",
+                                "Presses over par: at par 1, +1 0, +2 1, +3 or more 0.", "Next board in 12 h 0 min"]);
+  assert.ok(shown.statsTop >= shown.resultBottom - 0.5, JSON.stringify(shown));
+  await shot(page, "travel-09-statistics");
+  await page.close();
+
+  // 35 minutes before midnight, today's board solved again: the day counted once; the time counts
+  // down (to the minute begun) as the page stays open.
+  page = await open(browser, url + "#daily", "2026-12-25T23:25:00Z");
+  await solveDay(page, "2026-12-25", "", false);
+  await waitStats(page, "Played 2, solved 2, at par 1. Streak 2, longest 2.");
+  assert.equal((await statsShown(page)).next, "Next board in 35 min");
+  await page.evaluate(() => { window.Date.now = () => Date.parse("2026-12-25T23:59:30Z"); });
+  await page.waitForFunction(() => window.quendar.stats().next === "Next board in 1 min", { timeout: STEP_MS });
+}));
+
+// A past day's board from the address: that day's board of the table, its par on the screen; solved,
+// its result names its date, and it counts in the record but not in the streak. The line offers the
+// seven days before today, and one opens its board.
+test("past_day_from_the_address_and_the_line", (url) => inFreshBrowser(async (browser) => {
+  const past = dealt("2026-12-21", 1);
+  const page = await open(browser, url + "#daily=2026-12-21", "2026-12-25");
+  await waitFor(page, "Board of the day 2026-12-21");
+  assert.equal(await stored(page, "d261221.brd"), "Board of the day 2026-12-21\r\n11" + past.presses + " 100\r\n\r\n");
+  assert.equal(await field(page, "par"), String(past.par));
+  const days = ["18", "19", "20", "21", "22", "23", "24"].map((d) => url + "#daily=2026-12-" + d);
+  assert.deepEqual(await page.evaluate(() => window.quendar.pastDays()), days);
+  await page.click("#travel-days summary");  // folded away until asked for
+  await page.evaluate(() => document.activeElement.blur());  // ENTER is the game's again, not the summary's
+  assert.equal(await page.$eval("#travel-days", (line) => line.innerText.replace(/\s+/g, " ").trim()),
+               "Past days Fri 18 Sat 19 Sun 20 Mon 21 Tue 22 Wed 23 Thu 24");
+  await solveDay(page, "2026-12-21");
+  await waitStats(page, "Played 1, solved 1, at par 1. Streak 0, longest 0.");
+  await page.keyboard.press("Enter");
+  await waitFor(page, "MAIN MENU");
+
+  const next = dealt("2026-12-24", 1);
+  await Promise.all([page.waitForNavigation(), page.click("#travel-days a:last-child")]);
+  await started(page);
+  await waitFor(page, "Board of the day 2026-12-24");
+  assert.equal(await stored(page, "d261224.brd"), "Board of the day 2026-12-24\r\n11" + next.presses + " 100\r\n\r\n");
+  await waitPanel(page, "travel-board", `Par ${next.par}`);
+  assert.equal(await statsShown(page), null);  // not solved in this run
+}));
+
 test("designed_board_offered_as_a_link_and_codes_refused", (url) => inFreshBrowser(async (browser) => {
   let page = await open(browser, url);
   await waitFor(page, "Press ENTER to continue");
@@ -185,12 +285,19 @@ test("designed_board_offered_as_a_link_and_codes_refused", (url) => inFreshBrows
   await shot(page, "travel-05-damaged-address");
 }));
 
-// Addresses that cannot be read: the title screen as ever, the reason shown as for a damaged code.
+// Addresses that cannot be read, and days whose board is not dealt: the title screen as ever, the
+// reason shown as for a damaged code.
 test("malformed_addresses_show_why", (url) => inFreshBrowser(async (browser) => {
   const cases = [["#board=%E0%A4%A", "the code holds characters other than"], ["#board=%", "the code holds characters other than"],
-                 ["#board=", "the code is empty"], ["#somewhere", "the address names no board"]];
+                 ["#board=", "the code is empty"], ["#somewhere", "the address names no board"],
+                 ["#daily=2026-12-26", "'2026-12-26' is after today: its board is not dealt yet."],
+                 ["#daily=2026-02-29", "'2026-02-29' is not a date of the form YYYY-MM-DD."],
+                 ["#daily=26-12-25", "'26-12-25' is not a date of the form YYYY-MM-DD."],
+                 ["#daily=2026-12-25%20", "'2026-12-25 ' is not a date of the form YYYY-MM-DD."],
+                 ["#daily=", "'' is not a date of the form YYYY-MM-DD."],
+                 ["#daily=1999-12-31", "'1999-12-31' is before 2000-01-01, the first day with a board."]];
   for (const [end, why] of cases) {
-    const page = await open(browser, url + end);
+    const page = await open(browser, url + end, "2026-12-25");
     await waitFor(page, "Press ENTER to continue");
     await waitPanel(page, "travel-note", "The board in this address cannot be opened: " + why);
     assert.equal(await page.evaluate(() => window.quendar.link()), null);
@@ -223,12 +330,13 @@ async function linesFit(browser, url, windows) {
   await page.keyboard.type("Me");
   await page.keyboard.press("Enter");
   await page.waitForFunction(() => window.quendar.result() !== null, { timeout: STEP_MS });
+  await page.click("#travel-days summary");  // the past days shown too
   for (const viewport of windows) {
     await page.setViewport(viewport);
     await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
     const seen = await page.evaluate(() => {
-      const shown = [...document.querySelectorAll("#travel form, #travel-note, #travel-link, #travel-copy-link, #travel-par, #travel-result-text, #travel-copy-result")]
-        .map((e) => ({ id: e.id || e.tagName, box: e.getBoundingClientRect() })).filter((e) => e.box.width > 0);
+      const shown = [...document.querySelectorAll("#travel form, #travel-note, #travel-link, #travel-copy-link, #travel-par, #travel-result-text, #travel-copy-result, #travel-stats-text > span, #travel-next, #travel-days summary, #travel-days a")]
+        .map((e, i) => ({ id: e.id || e.tagName + i, box: e.getBoundingClientRect() })).filter((e) => e.box.width > 0);
       const width = document.documentElement.clientWidth;
       const over = [];
       for (const a of shown) for (const b of shown) {
@@ -240,14 +348,16 @@ async function linesFit(browser, url, windows) {
       return { wide: document.documentElement.scrollWidth, window: window.innerWidth, over,
                outside: shown.filter((e) => e.box.left < -0.5 || e.box.right > width + 0.5).map((e) => e.id),
                touch: document.body.classList.contains("touch"), travelTop: travel.top, travelBottom: travel.bottom,
-               screenBottom: screen.bottom, height: window.innerHeight, result: shown.some((e) => e.id === "travel-result-text") };
+               screenBottom: screen.bottom, height: window.innerHeight, result: shown.some((e) => e.id === "travel-result-text"),
+               stats: shown.some((e) => e.id === "travel-next"), days: shown.filter((e) => /^A\d/.test(e.id)).length };
     });
     const size = `${viewport.width}x${viewport.height}`;
     // (a phone's browser widens its window to the page, so the window's own width is not the test)
     assert.ok(seen.wide <= viewport.width && seen.window === viewport.width, `${size}: the page is ${seen.wide} px wide in ${seen.window}`);
     assert.deepEqual(seen.outside, [], `${size}: off the edge`);
     assert.deepEqual(seen.over, [], `${size}: one over another`);
-    assert.ok(seen.result, `${size}: the result shown`);
+    assert.ok(seen.result && seen.stats, `${size}: the result and statistics shown`);
+    assert.equal(seen.days, 7, `${size}: the past seven days`);
     if (!seen.touch) {
       assert.ok(seen.travelTop >= seen.screenBottom - 0.5 && seen.travelBottom <= seen.height + 0.5, `${size}: ${JSON.stringify(seen)}`);
     }
