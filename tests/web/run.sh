@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The web page's tests, as CI runs them: the web build (the README's third command), the unit suite
+# The web page's tests, as CI runs them: the web build (the command doc/DEVELOPING.md gives), the unit suite
 # built with em++ under node, then the page end to end in headless Chromium and Firefox (e2e.mjs,
 # travel.mjs for the boards that travel, wild.mjs for browsers as players have them), screenshots and
 # measured figures in build-web/web-test-output/. A missing tool fails the run; as root with Debian's
