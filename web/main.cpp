@@ -100,14 +100,6 @@ EMSCRIPTEN_KEEPALIVE const char* quendar_result() { return dailyresult.c_str(); 
 // The statistics of the day's colour count once its board is solved, a line each; "" before.
 EMSCRIPTEN_KEEPALIVE const char* quendar_stats() { return dailystats.c_str(); }
 
-// What is wrong with a past day's date (YYYY-MM-DD, from 2000-01-01 to today), or "" when its board
-// can be dealt.
-EMSCRIPTEN_KEEPALIVE const char* quendar_day_fault(const char* text) {
-    plat::Date day{};
-    const char* fault = ReadDay(text, plat::local_date(), &day);
-    return fault == nullptr ? "" : fault;
-}
-
 // The end of the link that opens a past day's board ("#daily=2026-12-25"), or "" when its date is
 // none or its board cannot be dealt.
 EMSCRIPTEN_KEEPALIVE const char* quendar_day_link(const char* text) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "board/boardcode.h"
 #include "board/boardfile.h"
@@ -240,8 +241,9 @@ void PlayDaily(plat::Date day) {
     PlayKept(puzzle, DailyName(day), [&](int presses) {
         const int par = BoardPar(puzzle);
         dailyresult = ResultLine(day, colours, presses, par);
-        NoteDay(colours, day, presses - par, ontheday);
+        std::vector<DayRecord> days;
+        NoteDay(colours, day, presses - par, ontheday, &days);
         dailystats.clear();
-        for (const std::string& line : DayStatsLines(CountDays(GetDays(colours), today))) dailystats += line + "\n";
+        for (const std::string& line : DayStatsLines(CountDays(days, today))) dailystats += line + "\n";
     });
 }

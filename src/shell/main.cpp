@@ -63,6 +63,8 @@ void PrintResult() {
     std::fflush(out);
 }
 
+constexpr const char* kNoDaysPlayed = "No day's board has been played here yet.\n";
+
 // --stats: the statistics of every colour count whose days' boards were played, from the game's
 // folder; a line saying so when none was.
 int PrintStats() {
@@ -74,7 +76,7 @@ int PrintStats() {
         text += std::to_string(colours) + (colours == 1 ? " colour:\n" : " colours:\n");
         for (const std::string& line : DayStatsLines(CountDays(days, today))) text += line + "\n";
     }
-    return Answer(text.empty() ? "No day's board has been played here yet.\n" : text);
+    return Answer(text.empty() ? kNoDaysPlayed : text);
 }
 
 // The board file to start with, made a path that still names it once the game's folder is entered.
@@ -123,8 +125,7 @@ int main(int argc, char** argv) {
         if (options.folder == Options::Folder::kUser) {
             const std::string folder = plat::user_folder();
             // A folder that is not there has no days in it: nothing is made for a question.
-            if (folder.empty() || !plat::enter_folder(folder.c_str(), false).empty())
-                return Answer("No day's board has been played here yet.\n");
+            if (folder.empty() || !plat::enter_folder(folder.c_str(), false).empty()) return Answer(kNoDaysPlayed);
         }
         return PrintStats();
     }

@@ -101,27 +101,22 @@ std::vector<DayRecord> GetDays(int colours) {
     return kept;
 }
 
-bool NoteDay(int colours, plat::Date day, int overpar, bool ontheday) {
+bool NoteDay(int colours, plat::Date day, int overpar, bool ontheday, std::vector<DayRecord>* noted) {
     plat::FileLock* lock = plat::file_lock(DayStatsFile(colours));
     std::vector<DayRecord> days = GetDays(colours);
-    auto at = std::find_if(days.begin(), days.end(),
-                           [&](const DayRecord& record) { return DayNumber(record.day) == DayNumber(day); });
-    bool changed = true;
-    if (at == days.end()) {
-        DayRecord record;
-        record.day = day;
-        days.insert(std::upper_bound(days.begin(), days.end(), record, Before), record);
-        at = std::find_if(days.begin(), days.end(),
-                          [&](const DayRecord& kept) { return DayNumber(kept.day) == DayNumber(day); });
-    } else {
-        changed = overpar >= 0 && at->overpar < 0;
-    }
-    if (overpar >= 0 && at->overpar < 0) {
+    DayRecord fresh;
+    fresh.day = day;
+    auto at = std::lower_bound(days.begin(), days.end(), fresh, Before);
+    const bool known = at != days.end() && DayNumber(at->day) == DayNumber(day);
+    if (!known) at = days.insert(at, fresh);
+    const bool solved = overpar >= 0 && at->overpar < 0;  // its first solve
+    if (solved) {
         at->overpar = overpar;
         at->ontheday = ontheday;
     }
-    const bool saved = !changed || PutDays(colours, days);
+    const bool saved = (known && !solved) || PutDays(colours, days);
     plat::file_unlock(lock);
+    if (noted != nullptr) *noted = std::move(days);
     return saved;
 }
 

@@ -394,12 +394,7 @@ TEST(Files, ASaveFollowsNoLinkAnotherUserPlantedInASharedFolder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         support::Harness h;
-        write_file("victim", "the victim's own bytes");
-        ASSERT_EQ(mkdir("shared", 0755), 0);
-        ASSERT_EQ(chmod("shared", c.folder_mode), 0);
-        ASSERT_EQ(chown("shared", c.folder_owner, 0), 0);
-        ASSERT_EQ(symlink("../victim", "shared/quendar.cfg"), 0);
-        ASSERT_EQ(lchown("shared/quendar.cfg", c.link_owner, 0), 0);
+        ASSERT_TRUE(support::plant_link(c.folder_mode, c.folder_owner, c.link_owner));
         const char* name = "shared/quendar.cfg";
         if (c.chained) {
             ASSERT_EQ(symlink("shared/quendar.cfg", "quendar.cfg"), 0);

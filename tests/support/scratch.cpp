@@ -5,7 +5,10 @@
 
 #include <stdlib.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdlib>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -44,6 +47,12 @@ std::string read_file(const std::string& name) {
 }
 
 bool file_exists(const std::string& name) { return std::filesystem::exists(name); }
+
+bool plant_link(unsigned folder_mode, unsigned folder_owner, unsigned link_owner) {
+    write_file("victim", "the victim's own bytes");
+    return mkdir("shared", 0755) == 0 && chmod("shared", folder_mode) == 0 && chown("shared", folder_owner, 0) == 0 &&
+           symlink("../victim", "shared/quendar.cfg") == 0 && lchown("shared/quendar.cfg", link_owner, 0) == 0;
+}
 
 std::set<std::string> entries(const std::string& folder) {
     std::set<std::string> names;

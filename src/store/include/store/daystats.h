@@ -39,7 +39,8 @@ std::vector<DayRecord> GetDays(int colours);
 // Notes the day's board as played (when it is not in the record yet) and, with overpar 0 or more, as
 // solved by that many presses over par unless it was solved before: a day counts once, by its first
 // solve. Saved under the file's lock, read again as it stands. False when it could not be saved.
-bool NoteDay(int colours, plat::Date day, int overpar, bool ontheday);
+// noted, when given, gets the record's days as they stand after the note.
+bool NoteDay(int colours, plat::Date day, int overpar, bool ontheday, std::vector<DayRecord>* noted = nullptr);
 
 // The statistics of days as of today.
 DayStats CountDays(const std::vector<DayRecord>& days, plat::Date today);

@@ -28,6 +28,10 @@ void write_file(const std::string& name, std::string_view bytes);
 // The bytes of a file in the current folder; empty when it does not exist.
 std::string read_file(const std::string& name);
 bool file_exists(const std::string& name);
+// What another user of a shared folder plants: a file "victim" of its own bytes ("the victim's own
+// bytes"), a folder "shared" of folder_mode owned by folder_owner, and in it a link "quendar.cfg" to
+// the victim owned by link_owner. False when a step fails (the suite must run as root to give owners).
+bool plant_link(unsigned folder_mode, unsigned folder_owner, unsigned link_owner);
 // The names in a folder (the current one by default), . and .. left out.
 std::set<std::string> entries(const std::string& folder = ".");
 
